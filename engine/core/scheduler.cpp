@@ -49,6 +49,14 @@ void Engine::Impl::Resume(RoutineEntry& e) {
     e.handle.destroy();
     e.handle = nullptr;
     e.finished = true;
+    // A routine awaiting this one continues in the same pass, like returning from a call.
+    const std::uint64_t id = e.id;
+    for (size_t i = 0; i < routines.size(); ++i) {
+      RoutineEntry& waiter = *routines[i];
+      if (waiter.finished || waiter.stopped || waiter.running) continue;
+      const RoutineWait& w = waiter.handle.promise().wait;
+      if (w.kind == RoutineWait::Kind::Routine && w.routineId == id) Resume(waiter);
+    }
   }
 }
 
