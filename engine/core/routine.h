@@ -10,6 +10,11 @@ namespace engine {
 
 class Component;
 
+namespace detail {
+// Set once any routine awaits another, so finishing routines only look for waiters then.
+inline bool routineAwaitUsed = false;
+}  // namespace detail
+
 // What a suspended routine waits for; the engine's routine passes check it.
 struct RoutineWait {
   enum class Kind { None, Seconds, SecondsRealtime, NextFrame, EndOfFrame, Until, While, Routine };
@@ -69,6 +74,7 @@ struct Coroutine {
 
   bool await_ready() const noexcept { return id == 0; }
   void await_suspend(Routine::Handle h) const noexcept {
+    detail::routineAwaitUsed = true;
     h.promise().wait = {};
     h.promise().wait.kind = RoutineWait::Kind::Routine;
     h.promise().wait.routineId = id;

@@ -51,7 +51,7 @@ void Engine::Impl::Resume(RoutineEntry& e) {
     e.finished = true;
     // A routine awaiting this one continues in the same pass, like returning from a call.
     const std::uint64_t id = e.id;
-    for (size_t i = 0; i < routines.size(); ++i) {
+    for (size_t i = 0; detail::routineAwaitUsed && i < routines.size(); ++i) {
       RoutineEntry& waiter = *routines[i];
       if (waiter.finished || waiter.stopped || waiter.running) continue;
       const RoutineWait& w = waiter.handle.promise().wait;

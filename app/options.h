@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Everything the command line can set. Defaults are what a player gets from a plain start.
+struct Options {
+  bool help = false;
+  std::optional<std::string> dataDir;
+  bool fullscreen = false;
+  int width = 540;
+  int height = 960;
+  bool headless = false;
+  std::optional<std::string> screenshot;
+  int frames = 0;  // 0: run until the window closes
+  bool autoplay = false;
+  int days = 1;
+  std::optional<std::string> report;
+  unsigned seed = 1;
+  bool seedGiven = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was fine
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+// The --help text: every flag with its argument and meaning.
+std::string HelpText();
+
+}  // namespace app

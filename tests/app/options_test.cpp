@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+using app::ParseOptions;
+
+namespace {
+
+TEST(OptionsTest, DefaultsWithNoArguments) {
+  auto r = ParseOptions({});
+  EXPECT_TRUE(r.error.empty());
+  EXPECT_EQ(r.options.width, 540);
+  EXPECT_EQ(r.options.height, 960);
+  EXPECT_FALSE(r.options.autoplay);
+}
+
+TEST(OptionsTest, ValuesInBothSpellings) {
+  auto r = ParseOptions({"--size", "720x1280", "--data-dir=/tmp/x", "--autoplay", "--days", "30",
+                         "--seed=7", "--screenshot", "a.png", "--frames", "3"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.width, 720);
+  EXPECT_EQ(r.options.height, 1280);
+  EXPECT_EQ(*r.options.dataDir, "/tmp/x");
+  EXPECT_TRUE(r.options.autoplay);
+  EXPECT_EQ(r.options.days, 30);
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(*r.options.screenshot, "a.png");
+  EXPECT_EQ(r.options.frames, 3);
+}
+
+TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option"},
+      {{"--size", "540"}, "--size expects WxH"},
+      {{"--size", "10x10"}, "between 64"},
+      {{"--size", "axb"}, "--size"},
+      {{"--days", "0"}, "--days expects a positive number"},
+      {{"--days", "3d"}, "--days"},
+      {{"--frames"}, "needs a value"},
+      {{"--autoplay=yes"}, "takes no value"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+  };
+  for (auto& c : cases) {
+    auto r = ParseOptions(c.args);
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << r.error;
+  }
+}
+
+TEST(OptionsTest, HelpListsEveryFlag) {
+  std::string help = app::HelpText();
+  for (const char* f : {"--help", "--data-dir", "--fullscreen", "--size", "--screenshot", "--frames",
+                        "--autoplay", "--days", "--report", "--seed"})
+    EXPECT_NE(help.find(f), std::string::npos) << f;
+}
+
+}  // namespace
