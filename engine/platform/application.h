@@ -9,6 +9,8 @@
 
 #include "engine/render/image.h"
 
+struct SDL_Window;
+
 namespace engine {
 
 class Engine;
@@ -80,7 +82,7 @@ class Application {
   void UpdateSizes();
 
   PlatformConfig config_;
-  struct SDL_Window* window_ = nullptr;
+  SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   std::unique_ptr<GlDevice> device_;
   std::unique_ptr<SdlEventTranslator> translator_;

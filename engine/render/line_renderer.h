@@ -38,6 +38,8 @@ class LineRenderer : public Renderer {
   Vec3 PointAt(float t) const;
   float length() const;
 
+  // World-space points are their own bounds (the transform does not move them).
+  Bounds bounds() const override;
   Bounds localBounds() const override;
   void CollectDrawItems(const Camera& camera, RenderItemSink& sink) override;
   std::unique_ptr<Component> Clone() const override;

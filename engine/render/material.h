@@ -19,7 +19,7 @@ enum class BlendMode { Opaque, Alpha, Additive, Premultiplied };
 enum class CullMode { Off, Front, Back };
 
 // Which texture a material slot samples while it has none assigned.
-enum class DefaultTexture { White, Black, Clear, Gray, Bump };
+enum class DefaultTexture { White, Black, Clear, Gray, Bump, SoftDisc };
 
 // The built-in shaders (GLSL in engine/render/gl). Property names follow the usual conventions
 // so authored code reads naturally: "_BaseMap"/"_BaseColor" on lit and unlit surfaces, "_Color"

@@ -50,6 +50,7 @@ class SkinnedMeshRenderer : public Renderer {
   std::vector<float> weights_;
   std::unique_ptr<Mesh> baked_;
   std::uint64_t bakedFromVersion_ = 0;
+  std::uint64_t bakedTopology_ = 0;
   bool dirty_ = true;
   std::uint64_t deformVersion_ = 1;
   int morphCount_ = 0;

@@ -132,6 +132,8 @@ class RenderTexture : public Texture {
   // Without a GPU: an image of the right size filled with the colour the target was last
   // cleared to (black if never), and a log line once.
   Image ReadPixels() const;
+  // An RGB image of this size in lastClearColor: the read-back without a GPU.
+  Image BlankImage() const;
 
   // The colour of the last clear; used by the no-GPU read-back. Written by the renderer.
   Color lastClearColor = Color::black();

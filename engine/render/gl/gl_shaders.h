@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::gl_shaders {
+
+// GLSL 330 core sources of the built-in shaders. Every 3D shader shares one vertex stage.
+const char* SceneVertex();
+// The fragment stage of a built-in shader by name; null for an unknown name.
+const char* SceneFragment(std::string_view shaderName);
+const char* UiVertex();
+const char* UiFragment();
+
+}  // namespace engine::gl_shaders

@@ -1,0 +1,258 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(GlDevice* device)
+    : device_(device), passes_(std::make_shared<std::vector<Pass>>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+std::shared_ptr<RenderSystem> RenderSystem::Install(Engine& engine, GlDevice* device) {
+  auto rs = std::make_shared<RenderSystem>(device);
+  RenderSystem* raw = rs.get();
+  rs->hook_ = engine.AddFrameHook(FrameStage::Render, [raw] { raw->RenderFrame(); });
+  engine.SetService<RenderSystem>(rs);
+  return rs;
+}
+
+RenderSystem* RenderSystem::Current() {
+  Engine* e = Engine::Current();
+  return e ? e->GetService<RenderSystem>() : nullptr;
+}
+
+Subscription RenderSystem::AddOverlayPass(int order, std::function<void(Batch2D&)> draw) {
+  const std::uint64_t id = nextPassId_++;
+  passes_->push_back({order, id, std::move(draw)});
+  std::stable_sort(passes_->begin(), passes_->end(),
+                   [](const Pass& a, const Pass& b) { return a.order < b.order; });
+  std::weak_ptr<std::vector<Pass>> weak = passes_;
+  return Subscription([weak, id] {
+    if (auto p = weak.lock()) std::erase_if(*p, [id](const Pass& x) { return x.id == id; });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visibility
+
+namespace {
+
+struct Plane {
+  Vec3 n;
+  float d;
+};
+
+// The six planes of a view-projection matrix (clip z in -w..w), normals pointing inwards.
+std::array<Plane, 6> FrustumPlanes(const Mat4& m) {
+  const Mat4 t = glm::transpose(m);
+  const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+  const Vec4 raw[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                       rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  std::array<Plane, 6> out;
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 n(raw[i]);
+    const float len = std::max(glm::length(n), 1e-12f);
+    out[size_t(i)] = {n / len, raw[i].w / len};
+  }
+  return out;
+}
+
+bool Intersects(const std::array<Plane, 6>& planes, const Bounds& b) {
+  for (const Plane& p : planes) {
+    const float r = glm::dot(b.extents, glm::abs(p.n));
+    if (glm::dot(p.n, b.center) + p.d + r < 0.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<DrawItem> RenderSystem::CollectVisible(const Camera& camera) {
+  const auto planes = FrustumPlanes(camera.viewProjectionMatrix());
+  const Transform& ct = camera.transform();
+  const Vec3 eye = ct.position(), forward = ct.forward();
+  RenderItemSink sink;
+  // Renderers may create or destroy renderers while collecting (rare); walk a snapshot.
+  const std::vector<Renderer*> renderers = Renderer::all();
+  for (Renderer* r : renderers) {
+    if (!r->isVisible()) continue;
+    const int layer = r->gameObject().layer;
+    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1 << layer))) continue;
+    const Bounds b = r->bounds();
+    if (!Intersects(planes, b)) continue;
+    const size_t first = sink.items.size();
+    sink.current = r;
+    sink.currentOrder = r->sortingOrder;
+    r->CollectDrawItems(camera, sink);
+    const float depth = glm::dot(b.center - eye, forward);
+    for (size_t i = first; i < sink.items.size(); ++i) sink.items[i].viewDepth = depth;
+  }
+  // Opaque first (by queue, then front to back so depth testing saves work), then transparent
+  // back to front; sorting order breaks ties inside a queue.
+  std::stable_sort(sink.items.begin(), sink.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+    const bool ta = qa >= 2500, tb = qb >= 2500;
+    if (ta != tb) return !ta;
+    if (qa != qb) return qa < qb;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (!ta) {
+      if (a.material != b.material) return a.material < b.material;
+      return a.viewDepth < b.viewDepth;
+    }
+    return a.viewDepth > b.viewDepth;
+  });
+  return std::move(sink.items);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void RenderSystem::RenderFrame() {
+  stats_ = {};
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  if (!device_) {
+    // Nothing to draw with; keep what read-backs and UI code observe the same as with a GPU.
+    for (Camera* c : cameras)
+      if (c->targetTexture && c->clearFlags == CameraClearFlags::SolidColor)
+        c->targetTexture->lastClearColor = c->backgroundColor;
+    RunOverlayPasses();
+    return;
+  }
+  device_->BeginFrame();
+  device_->ResetCounters();
+
+  // Off-screen cameras first: screen cameras may show their textures this frame.
+  for (Camera* c : cameras)
+    if (c->targetTexture) DrawCamera(*c);
+
+  std::vector<Camera*> under, over;
+  for (Camera* c : cameras) {
+    if (c->targetTexture) continue;
+    (c->renderOverOverlay ? over : under).push_back(c);
+  }
+  device_->BindScreen(Screen::width, Screen::height);
+  // Without a camera that clears the whole screen first, last frame's pixels would show.
+  const bool firstClears = !under.empty() && under.front()->clearFlags == CameraClearFlags::SolidColor &&
+                           under.front()->rect == Rect{0, 0, 1, 1};
+  if (!firstClears) device_->Clear(true, Color::black(), true);
+  for (Camera* c : under) DrawCamera(*c);
+  RunOverlayPasses();
+  for (Camera* c : over) DrawCamera(*c);
+  device_->BindScreen(Screen::width, Screen::height);
+  stats_.drawCalls = device_->drawCalls();
+  stats_.triangles = device_->triangles();
+}
+
+void RenderSystem::RunOverlayPasses() {
+  batch_.Begin(Screen::width, Screen::height);
+  // Snapshot: a pass may add or remove passes; removed ones are not called any more.
+  const std::vector<Pass> snapshot = *passes_;
+  for (const Pass& p : snapshot) {
+    const bool alive = std::any_of(passes_->begin(), passes_->end(), [&](const Pass& x) { return x.id == p.id; });
+    if (alive && p.draw) p.draw(batch_);
+  }
+  stats_.overlayCommands = int(batch_.commands().size());
+  if (device_ && !batch_.empty()) {
+    device_->BindScreen(Screen::width, Screen::height);
+    device_->DrawBatch(batch_, Screen::width, Screen::height);
+  }
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  if (!device_) {
+    if (camera.targetTexture && camera.clearFlags == CameraClearFlags::SolidColor)
+      camera.targetTexture->lastClearColor = camera.backgroundColor;
+    return;
+  }
+  DrawCamera(camera);
+  device_->BindScreen(Screen::width, Screen::height);
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+  ++stats_.cameras;
+  int tw = Screen::width, th = Screen::height;
+  if (camera.targetTexture) {
+    device_->BindTarget(*camera.targetTexture);
+    tw = camera.targetTexture->width();
+    th = camera.targetTexture->height();
+  } else {
+    device_->BindScreen(tw, th);
+  }
+  const int x = int(std::lround(camera.rect.x * float(tw)));
+  const int y = int(std::lround(camera.rect.y * float(th)));
+  device_->SetViewport(x, y, camera.pixelWidth(), camera.pixelHeight());
+  switch (camera.clearFlags) {
+    case CameraClearFlags::SolidColor:
+      device_->Clear(true, camera.backgroundColor, true);
+      if (camera.targetTexture) camera.targetTexture->lastClearColor = camera.backgroundColor;
+      break;
+    case CameraClearFlags::Depth: device_->Clear(false, Color::black(), true); break;
+    case CameraClearFlags::Nothing: break;
+  }
+
+  GlViewState view;
+  view.view = camera.worldToCameraMatrix();
+  view.projection = camera.projectionMatrix();
+  view.cameraPosition = camera.transform().position();
+  view.time = Time::time;
+  const std::vector<Light*> lights = Light::activeLights();
+  for (Light* l : lights) {
+    if (view.lightCount >= 4) break;
+    const int i = view.lightCount++;
+    view.lightDirection[i] = l->direction();
+    view.lightColor[i] = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+  }
+  const Color& a = RenderSettings::ambientLight;
+  view.ambient = Vec3(a.r, a.g, a.b) * RenderSettings::ambientIntensity;
+  device_->SetView(view);
+
+  for (const DrawItem& item : CollectVisible(camera)) device_->Draw(item);
+}
+
+void RenderSystem::DrawBatch(const Batch2D& batch, RenderTexture* target) {
+  if (!device_) return;
+  if (target) {
+    device_->BindTarget(*target);
+    device_->DrawBatch(batch, target->width(), target->height());
+  } else {
+    device_->BindScreen(Screen::width, Screen::height);
+    device_->DrawBatch(batch, Screen::width, Screen::height);
+  }
+  device_->BindScreen(Screen::width, Screen::height);
+}
+
+Image RenderSystem::ReadPixels(const RenderTexture& texture) {
+  if (!device_) {
+    if (!warnedNoGpu_) {
+      warnedNoGpu_ = true;
+      Log("Renderer: no GPU, render texture read-backs are blank");
+    }
+    return texture.BlankImage();
+  }
+  if (auto img = device_->ReadTarget(texture)) return std::move(*img);
+  return texture.BlankImage();
+}
+
+std::optional<Image> RenderSystem::ReadScreen() {
+  if (!device_) return std::nullopt;
+  device_->BindScreen(Screen::width, Screen::height);
+  return device_->ReadPixels(0, 0, Screen::width, Screen::height);
+}
+
+}  // namespace engine
