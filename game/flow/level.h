@@ -19,11 +19,31 @@ namespace game {
 using MaterialRef = std::string;
 
 // Appearance enumerations. 0 (`random`) lets the character builder choose; 1 is the first real
-// variant. The numbering is what catalogue files and saved characters hold: append, never reorder.
+// variant. Catalogue files hold these numbers: append values, never reorder them.
 
-enum class HeadType : std::int32_t { random, head1, head2, head3, head4, head5, head6, head7, head8 };
+enum class HeadType : std::int32_t {
+  random,
+  head1,
+  head2,
+  head3,
+  head4,
+  head5,
+  head6,
+  head7,
+  head8
+};
 
-enum class SkinType : std::int32_t { random, skin1, skin2, skin3, skin4, skin5, skin6, skin7, skin8 };
+enum class SkinType : std::int32_t {
+  random,
+  skin1,
+  skin2,
+  skin3,
+  skin4,
+  skin5,
+  skin6,
+  skin7,
+  skin8
+};
 
 enum class HairType : std::int32_t { random, hair1, hair2, hair3, hair4, hair5, hair6, hair7 };
 
@@ -135,24 +155,24 @@ struct AppearanceEnum<SkinType> {
 template <>
 struct AppearanceEnum<HairType> {
   static constexpr std::string_view kName = "HairType";
-  static constexpr std::array<std::string_view, 8> kValues = {
-      "random", "hair1", "hair2", "hair3", "hair4", "hair5", "hair6", "hair7"};
+  static constexpr std::array<std::string_view, 8> kValues = {"random", "hair1", "hair2", "hair3",
+                                                              "hair4",  "hair5", "hair6", "hair7"};
 };
 template <>
 struct AppearanceEnum<HairColor> {
   static constexpr std::string_view kName = "HairColor";
   static constexpr std::array<std::string_view, 22> kValues = {
-      "random",     "black",      "blonde",     "blue",         "brown",     "gray",
-      "green",      "orange",     "pink",       "purple",       "red",       "blondeBlue",
-      "orangeBlue", "pinkBlue",   "blondePink", "bluePink",     "blondePurple", "redPurple",
-      "grayPurple", "purpleRed",  "greySkyBlue", "greenSkyBlue"};
+      "random",     "black",     "blonde",      "blue",        "brown",        "gray",
+      "green",      "orange",    "pink",        "purple",      "red",          "blondeBlue",
+      "orangeBlue", "pinkBlue",  "blondePink",  "bluePink",    "blondePurple", "redPurple",
+      "grayPurple", "purpleRed", "greySkyBlue", "greenSkyBlue"};
 };
 template <>
 struct AppearanceEnum<NecklaceType> {
   static constexpr std::string_view kName = "NecklaceType";
-  static constexpr std::array<std::string_view, 8> kValues = {
-      "random", "none", "necklace1", "necklace2", "necklace3", "necklace4", "necklace5",
-      "necklace6"};
+  static constexpr std::array<std::string_view, 8> kValues = {"random",    "none",      "necklace1",
+                                                              "necklace2", "necklace3", "necklace4",
+                                                              "necklace5", "necklace6"};
 };
 template <>
 struct AppearanceEnum<BootsType> {
@@ -164,8 +184,8 @@ template <>
 struct AppearanceEnum<ArmAccessories> {
   static constexpr std::string_view kName = "ArmAccessories";
   static constexpr std::array<std::string_view, 7> kValues = {
-      "random",          "none",           "armAccessories1", "armAccessories2",
-      "armAccessories3", "armAccessories4", "armAccessories5"};
+      "random",          "none",           "armAccessories1", "armAccessories2", "armAccessories3",
+      "armAccessories4", "armAccessories5"};
 };
 template <>
 struct AppearanceEnum<LegAccessories> {
@@ -209,7 +229,8 @@ inline constexpr std::int32_t kAppearanceCount =
 static_assert(kAppearanceCount<HeadType> == static_cast<std::int32_t>(HeadType::head8) + 1);
 static_assert(kAppearanceCount<SkinType> == static_cast<std::int32_t>(SkinType::skin8) + 1);
 static_assert(kAppearanceCount<HairType> == static_cast<std::int32_t>(HairType::hair7) + 1);
-static_assert(kAppearanceCount<HairColor> == static_cast<std::int32_t>(HairColor::greenSkyBlue) + 1);
+static_assert(kAppearanceCount<HairColor> ==
+              static_cast<std::int32_t>(HairColor::greenSkyBlue) + 1);
 static_assert(kAppearanceCount<NecklaceType> ==
               static_cast<std::int32_t>(NecklaceType::necklace6) + 1);
 static_assert(kAppearanceCount<BootsType> == static_cast<std::int32_t>(BootsType::boots4) + 1);

@@ -35,7 +35,9 @@ bool Fail(std::string& error, std::string_view path, std::string_view problem) {
   return false;
 }
 
-std::string Found(const Json& j) { return std::string(", found ") + j.type_name(); }
+std::string Found(const Json& j) {
+  return std::string(", found ") + j.type_name();
+}
 
 bool Read(const Json& j, bool& out, const std::string& path, std::string& error);
 bool Read(const Json& j, std::int32_t& out, const std::string& path, std::string& error);
@@ -97,7 +99,7 @@ bool Read(const Json& j, std::string& out, const std::string& path, std::string&
 
 // A record is read through a table of its fields, keyed by the field's own name, in JSON order.
 template <class R>
-struct FieldSpec {
+struct FieldReader {
   std::string_view name;
   bool (*read)(const Json&, R&, const std::string&, std::string&);
 };
@@ -107,11 +109,13 @@ bool ReadMember(const Json& j, R& record, const std::string& path, std::string& 
   return Read(j, record.*Member, path, error);
 }
 
-#define HEMLOFT_FIELD(Record, member) \
-  FieldSpec<Record> { #member, &ReadMember<Record, &Record::member> }
+#define HEMLOFT_FIELD(Record, member)               \
+  FieldReader<Record> {                             \
+#member, &ReadMember < Record, &Record::member> \
+  }
 
 template <class R, std::size_t N>
-bool ReadRecord(const Json& j, R& out, const std::array<FieldSpec<R>, N>& fields,
+bool ReadRecord(const Json& j, R& out, const std::array<FieldReader<R>, N>& fields,
                 const std::string& path, std::string& error) {
   if (!j.is_object()) {
     if (path.empty()) {
@@ -122,15 +126,15 @@ bool ReadRecord(const Json& j, R& out, const std::array<FieldSpec<R>, N>& fields
   }
   for (const auto& item : j.items()) {
     const std::string& key = item.key();
-    const FieldSpec<R>* spec = nullptr;
+    const FieldReader<R>* match = nullptr;
     for (const auto& field : fields) {
       if (field.name == key) {
-        spec = &field;
+        match = &field;
         break;
       }
     }
-    if (!spec) return Fail(error, Join(path, key), "unknown field");
-    if (!spec->read(item.value(), out, Join(path, key), error)) return false;
+    if (!match) return Fail(error, Join(path, key), "unknown field");
+    if (!match->read(item.value(), out, Join(path, key), error)) return false;
   }
   return true;
 }
@@ -330,21 +334,19 @@ std::string CheckMainConfiguration(const MainConfiguration& c, std::string_view 
   check([&] { return CheckNames(field("hangeredClothesName"), c.hangeredClothesName); });
   check([&] {
     if (c.hangeredParentName.size() == pieces) return std::string();
-    return Problem(field("hangeredParentName"),
-                   std::to_string(c.hangeredParentName.size()) + " parents for " +
-                       std::to_string(pieces) + " hanger pieces");
+    return Problem(field("hangeredParentName"), std::to_string(c.hangeredParentName.size()) +
+                                                    " parents for " + std::to_string(pieces) +
+                                                    " hanger pieces");
   });
   check([&] { return CheckNames(field("hangeredParentName"), c.hangeredParentName); });
   check([&] { return CheckNames(field("flipName"), c.flipName); });
   check([&] {
     if (c.clothesMat.size() < garments)
-      return Problem(field("clothesMat"), std::to_string(c.clothesMat.size()) +
-                                              " materials for " + std::to_string(garments) +
-                                              " garments");
+      return Problem(field("clothesMat"), std::to_string(c.clothesMat.size()) + " materials for " +
+                                              std::to_string(garments) + " garments");
     if (c.clothesMat.size() < pieces)
-      return Problem(field("clothesMat"), std::to_string(c.clothesMat.size()) +
-                                              " materials for " + std::to_string(pieces) +
-                                              " hanger pieces");
+      return Problem(field("clothesMat"), std::to_string(c.clothesMat.size()) + " materials for " +
+                                              std::to_string(pieces) + " hanger pieces");
     return std::string();
   });
   check([&] { return CheckNames(field("clothesMat"), c.clothesMat); });

@@ -73,12 +73,9 @@ class LevelCatalogue {
                                                      const std::filesystem::path& rackFile,
                                                      std::string* error);
   // The names only label error lines.
-  static std::optional<LevelCatalogue> LoadFromStrings(std::string_view levelsText,
-                                                       std::string_view rackText,
-                                                       std::string* error,
-                                                       std::string_view levelsName = "levels.json",
-                                                       std::string_view rackName =
-                                                           "default_rack.json");
+  static std::optional<LevelCatalogue> LoadFromStrings(
+      std::string_view levelsText, std::string_view rackText, std::string* error,
+      std::string_view levelsName = "levels.json", std::string_view rackName = "default_rack.json");
 
   // Catalogue order; the game manager copies these and makes its run-time writes on the copy.
   const std::vector<Level>& levels() const { return levels_; }
