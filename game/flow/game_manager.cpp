@@ -1,0 +1,394 @@
+#include "game/flow/game_manager.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/material.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/storage/prefs.h"
+#include "engine/ui/text.h"
+#include "game/character/character_builder.h"
+#include "game/economy/unlock_system.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/saved_keys.h"
+#include "game/flow/steps_manager.h"
+#include "game/services/mission_analytics.h"
+#include "game/styling/custom_state_tag.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr int kGarmentSlots = 5;
+constexpr int kLastRackTripleEnd = 29;  // the triple 27, 28, 29 wraps to 0, 1, 2
+
+void Show(const Ref<GameObject>& object, bool visible) {
+  if (GameObject* g = object.get()) g->SetActive(visible);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and start
+
+void GameManager::Awake() {
+  instance = this;
+  if (!GameObject::FindWithTag("SessionChecker")) {
+    GameObject& marker = Instantiate(sessionChecker);
+    marker.tag = "SessionChecker";
+    DontDestroyOnLoad(marker);
+    firstTimeLoad = true;
+  } else {
+    firstTimeLoad = false;
+  }
+
+  cloth1 = Prefs::GetInt(keys::Cloth1Rack, 0);
+  cloth2 = Prefs::GetInt(keys::Cloth2Rack, 1);
+  cloth3 = Prefs::GetInt(keys::Cloth3Rack, 2);
+  Prefs::SetInt(keys::Cloth1Rack, cloth1);
+  Prefs::SetInt(keys::Cloth2Rack, cloth2);
+  Prefs::SetInt(keys::Cloth3Rack, cloth3);
+  if (fleaMarket.empty()) fleaMarket.emplace_back();
+  FillRackSlot(1, cloth1);
+  FillRackSlot(2, cloth2);
+  FillRackSlot(3, cloth3);
+
+  ApplyToUnlock(Prefs::GetInt(keys::ToUnlock, 0));
+  clothes.assign(kGarmentSlots, nullptr);
+  photoCount = Prefs::GetInt(keys::PhotoCount, 0);
+  levelCount = Prefs::GetInt(keys::levelCount, 0);
+  if (levelCount == 1) Show(notif, true);
+}
+
+void GameManager::FillRackSlot(int slot, int index) {
+  if (index < 0 || index >= int(levels.size())) {
+    Log("Rack slot " + std::to_string(slot) + " points at catalogue entry " + std::to_string(index) +
+        ", which does not exist");
+    return;
+  }
+  const Level& level = levels[size_t(index)];
+  FleaMarket& rack = fleaMarket.front();
+  const MainConfiguration& c = level.mainConfig;
+  switch (slot) {
+    case 1:
+      rack.clothes1 = c.hangeredClothesName;
+      rack.clothes1Parent = c.hangeredParentName;
+      rack.clothesMat1 = c.clothesMat;
+      rack.levelNumber1 = index;
+      rack.isVip1 = c.isVIP;
+      rack.vipName1 = level.VIPName;
+      break;
+    case 2:
+      rack.clothes2 = c.hangeredClothesName;
+      rack.clothes2Parent = c.hangeredParentName;
+      rack.clothesMat2 = c.clothesMat;
+      rack.levelNumber2 = index;
+      rack.isVip2 = c.isVIP;
+      rack.vipName2 = level.VIPName;
+      break;
+    default:
+      rack.clothes3 = c.hangeredClothesName;
+      rack.clothes3Parent = c.hangeredParentName;
+      rack.clothesMat3 = c.clothesMat;
+      rack.levelNumber3 = index;
+      rack.isVip3 = c.isVIP;
+      rack.vipName3 = level.VIPName;
+      break;
+  }
+}
+
+void GameManager::ApplyToUnlock(int stage) {
+  // Stages only ever add unlocks here; clearing is resetUnlock's job.
+  if (stage >= 1 && stage <= 3) unlockHair();
+  if (stage >= 2 && stage <= 3) unlockAcce();
+  if (stage == 3) unlockBelts();
+}
+
+void GameManager::SetCharacterOnRecords(int c, bool includeRackHair) {
+  for (Level& l : levels) {
+    l.charBuild.headType = c + 1;
+    l.charBuild.hairType = c + 2;
+    l.charBuild.skinType = c + 1;
+  }
+  for (FleaMarket& f : fleaMarket) {
+    f.charBuild.headType = c + 1;
+    f.charBuild.skinType = c + 1;
+    if (includeRackHair) f.charBuild.hairType = c + 2;
+  }
+}
+
+void GameManager::Start() {
+  SetCharacterOnRecords(Prefs::GetInt(keys::Icon, 0), true);
+  CheckLevel();
+  FadeOut();
+  Transform& self = transform();
+  for (int i = 0; i < self.childCount(); ++i) Destroy(self.GetChild(i).gameObject());
+  spawnInitialLevel();
+
+  if (Prefs::GetInt(keys::firstGive, 0) == 0) {
+    if (Text* t = balanceText.get()) t->text = std::to_string(balance);
+    Prefs::SetInt(keys::balance, balance);
+    Prefs::SetInt(keys::firstGive, 1);
+    UpdateBalance.Invoke();
+  }
+}
+
+void GameManager::FadeOut() {
+  if (Animator* f = fader.get()) {
+    f->SetTrigger("fadeOut");
+    Ref<GameObject> faderObject(f->gameObject());
+    Invoke("OffFader", 0.5f, [faderObject] { Show(faderObject, false); });
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Content
+
+void GameManager::spawnInitialLevel() {
+  if (!thriftShopTemplate) {
+    Log("No thrift shop template");
+    return;
+  }
+  GameObject& shop = Instantiate(thriftShopTemplate, &transform());
+  // The current content is always the first child, even before the old content's destruction
+  // has taken effect at the end of the frame.
+  shop.transform().SetAsFirstSibling();
+  currentThriftShop = shop;
+  if (auto* builder = shop.GetComponent<CharacterBuilder>()) {
+    const CharacterBuild& b = fleaMarket.front().charBuild;
+    builder->skinType = b.skinType;
+    builder->headType = b.headType;
+    builder->BuildCharacter();
+  }
+}
+
+void GameManager::spawnLevel(int index) {
+  Show(mainGameEnvironment, true);
+  Show(thriftShop, false);
+  SpawnNewLevel(index);
+}
+
+std::shared_ptr<Material> GameManager::ResolveMaterial(const std::string& name) const {
+  return materialLibrary ? materialLibrary(name) : nullptr;
+}
+
+void GameManager::SpawnNewLevel(int index) {
+  if (LevelManager* debug = levelForDebugging.get()) {
+    debug->StartLevel();
+    return;
+  }
+  if (index < 0 || index >= int(levels.size())) {
+    Log("Catalogue entry " + std::to_string(index) + " does not exist");
+    return;
+  }
+  const Level& L = levels[size_t(index)];
+  const MainConfiguration& c = L.mainConfig;
+  for (std::string_view key : keys::kOutfitKeys) Prefs::SetInt(key, 0);
+
+  GameObject& level = Instantiate(LevelTemplate, &transform());
+  level.transform().SetAsFirstSibling();
+  FadeOut();
+
+  LevelManager* lm = level.GetComponent<LevelManager>();
+  levelManagerScript = lm;
+  if (lm) {
+    lm->top = c.customTop;
+    lm->bottom = c.customBottom;
+    lm->dress = c.customDress;
+    lm->waist = c.customWaist;
+    lm->hip = c.customHip;
+    lm->shoe = c.customShoe;
+    lm->hair = c.customHair;
+    lm->acce = c.customAcce;
+    lm->isSailorMoon = c.isSailormoon;
+    lm->unlockBelts = L.belts;
+    lm->unlockAccessories = L.accesories;
+    lm->unlockHair = L.hair;
+    lm->delaySkip();
+  }
+  charBuilder = level.GetComponent<CharacterBuilder>();
+  if (CharacterBuilder* b = charBuilder.get()) b->SetBuild(L.charBuild);
+
+  // Garments live under the template's second child (the model).
+  Transform* model = level.transform().childCount() > 1 ? &level.transform().GetChild(1) : nullptr;
+  clothes.assign(kGarmentSlots, nullptr);
+  for (int i = 0; i < int(c.clothesName.size()) && i < kGarmentSlots; ++i) {
+    Transform* garment = model ? model->Find(c.clothesName[size_t(i)]) : nullptr;
+    if (!garment) {
+      Log("Garment " + c.clothesName[size_t(i)] + " is not in the level template");
+      continue;
+    }
+    clothes[size_t(i)] = garment->gameObject();
+    if (auto* r = garment->GetComponent<SkinnedMeshRenderer>())
+      if (auto m = ResolveMaterial(c.clothesMat[size_t(i)])) r->SetSharedMaterial(m);
+    garment->gameObject().tag = "ActualCloth";
+    if (Transform* first = model->Find(c.clothesName[0])) first->gameObject().SetActive(false);
+    if (!c.changeInitial.empty() && i < int(c.changeInitial.size()) && c.changeInitial[size_t(i)])
+      if (auto* r = garment->GetComponent<SkinnedMeshRenderer>())
+        r->SetBlendShapeWeight(c.targetBlendChange[size_t(i)], c.changeValue[size_t(i)]);
+  }
+  auto applySet = [this](bool on, int slot, const std::vector<int>& shapes, const std::vector<float>& weights) {
+    if (!on || slot < 0 || slot >= kGarmentSlots || !clothes[size_t(slot)]) return;
+    auto* r = clothes[size_t(slot)]->GetComponent<SkinnedMeshRenderer>();
+    if (!r) return;
+    for (size_t k = 0; k < shapes.size() && k < weights.size(); ++k) r->SetBlendShapeWeight(shapes[k], weights[k]);
+  };
+  applySet(c.changeBlend1, c.targetBlend1, c.blendshapeNum1, c.blendValue1);
+  applySet(c.changeBlend2, c.targetBlend2, c.blendshapeNum2, c.blendValue2);
+
+  if (lm) {
+    if (c.isSailormoon)
+      for (auto& o : lm->hangerSailor) Show(o, true);
+    if (GameObject* resizer = lm->resizer.get())
+      for (const std::string& name : c.flipName)
+        if (Transform* part = resizer->transform().Find(name)) part->gameObject().SetActive(true);
+    auto target = [this](int slot) -> Transform* {
+      if (slot < 0 || slot >= kGarmentSlots || !clothes[size_t(slot)]) return nullptr;
+      return &clothes[size_t(slot)]->transform();
+    };
+    if (c.customTop) {
+      for (auto& tag : lm->customTop)
+        if (tag) tag->modelTarget = target(c.topTarget);
+      for (auto& tag : lm->customBottom)
+        if (tag) tag->modelTarget = target(c.bottomTarget);
+    }
+    if (c.customDress)
+      for (auto& tag : lm->customDress)
+        if (tag) tag->modelTarget = target(c.dressTarget);
+  }
+  Show(avatarPanel, currentLevelIndex == 0);
+  if (lm) lm->StartLevel();
+  if (auto* unlocks = UnlockSystem::instance.get()) unlocks->SetLevel(currentLevelIndex);
+}
+
+void GameManager::moveLevels(int /*index*/) {
+  if (cloth3 == kLastRackTripleEnd) {
+    Prefs::SetInt(keys::Cloth1Rack, 0);
+    Prefs::SetInt(keys::Cloth2Rack, 1);
+    Prefs::SetInt(keys::Cloth3Rack, 2);
+  } else {
+    Prefs::SetInt(keys::Cloth1Rack, cloth1 + 3);
+    Prefs::SetInt(keys::Cloth2Rack, cloth2 + 3);
+    Prefs::SetInt(keys::Cloth3Rack, cloth3 + 3);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Play
+
+void GameManager::StartGame(bool skipIntro) {
+  isStarted = true;
+  MissionAnalytics* analytics = MissionAnalytics::instance.get();
+  if (isVIP) {
+    const int v = Prefs::GetInt(keys::VIPLevel, 1);
+    if (!skipIntro && analytics) analytics->optionalMissionStart(v, currentLevelIndex + 1, VIPName);
+  } else if (analytics) {
+    if (currentLevelIndex == 0) analytics->LevelUp(1);
+    if (!skipIntro) analytics->MissionStarted(currentLevelIndex + 1);
+  }
+  StartCoroutine(StartSequence(skipIntro));
+}
+
+Routine GameManager::StartSequence(bool skipIntro) {
+  for (auto& o : objectsToDeactivateUponStart) Show(o, false);
+  if (skipIntro) {
+    if (LevelManager* lm = levelManagerScript.get())
+      if (Animator* a = lm->characterAnim.get()) a->SetTrigger("start");
+    co_await WaitForEndOfFrame{};
+    Show(levelTracker, false);
+    Show(mainGameEnvironment, true);
+    Show(menuEnvironment, false);
+    if (auto* steps = StepsManager::instance.get()) steps->NextStep();
+    co_await WaitForSeconds{0.5f};
+    co_return;
+  }
+  Show(levelTracker, false);
+  if (Animator* t = transitionAnim.get()) t->gameObject().SetActive(true);
+  co_await WaitForSeconds{1.0f};
+  Show(mainGameEnvironment, true);
+  Show(menuEnvironment, false);
+  if (auto* steps = StepsManager::instance.get()) steps->NextStep();
+  if (Animator* t = transitionAnim.get()) {
+    t->SetTrigger("out");
+    Ref<GameObject> transitionObject(t->gameObject());
+    Invoke("DisableTransition", 3.0f, [transitionObject] { Show(transitionObject, false); });
+  }
+  co_await WaitForSeconds{0.5f};
+}
+
+void GameManager::NextLevel() {
+  MissionAnalytics* analytics = MissionAnalytics::instance.get();
+  if (isVIP) {
+    const int v = Prefs::GetInt(keys::VIPLevel, 1);
+    if (analytics) analytics->optionalLevelComplete(v, currentLevelIndex + 1, VIPName);
+    ++photoCount;
+    // One atomic change: a crash never leaves the counters disagreeing.
+    auto tx = Prefs::BeginTransaction();
+    Prefs::SetInt(keys::VIPLevel, v + 1);
+    Prefs::SetInt(keys::PhotoCount, photoCount);
+    tx.Commit();
+  } else {
+    if (analytics) analytics->MissionCompleted(currentLevelIndex + 1);
+    ++currentLevelIndex;
+    ++levelCount;
+    ++photoCount;
+    auto tx = Prefs::BeginTransaction();
+    Prefs::SetInt(keys::levelCount, levelCount);
+    Prefs::SetInt(keys::level, currentLevelIndex);
+    Prefs::SetInt(keys::PhotoCount, photoCount);
+    tx.Commit();
+    if (analytics) analytics->LevelUp(currentLevelIndex + 1);
+  }
+  SceneManager::LoadScene(1);
+}
+
+void GameManager::RestartLevel() { SceneManager::LoadScene(1); }
+
+bool GameManager::CheckIfLevelLooped() const { return currentLevelIndex >= int(levels.size()); }
+
+void GameManager::CheckLevel() {
+  if (currentLevelIndex >= 0) return;
+  if (!Prefs::HasKey(keys::level)) Prefs::SetInt(keys::level, 0);
+  currentLevelIndex = Prefs::GetInt(keys::level);
+}
+
+void GameManager::unlockHair() {
+  for (Level& l : levels) l.hair = true;
+}
+void GameManager::unlockAcce() {
+  for (Level& l : levels) l.accesories = true;
+}
+void GameManager::unlockBelts() {
+  for (Level& l : levels) l.belts = true;
+}
+
+void GameManager::resetUnlock() {
+  for (Level& l : levels) l.accesories = l.belts = l.hair = false;
+  Prefs::SetInt(keys::ToUnlock, 0);
+}
+
+void GameManager::resetLevels() {
+  if (fleaMarket.empty()) fleaMarket.emplace_back();
+  FleaMarket& f = fleaMarket.front();
+  f.clothes1Parent = defaultFlea.clothes1Parent;
+  f.clothes1 = defaultFlea.clothes1;
+  f.clothes2Parent = defaultFlea.clothes2Parent;
+  f.clothes2 = defaultFlea.clothes2;
+  f.clothes3Parent = defaultFlea.clothes3Parent;
+  f.clothes3 = defaultFlea.clothes3;
+  f.clothesMat1 = defaultFlea.clothesMat1;
+  f.clothesMat2 = defaultFlea.clothesMat2;
+  f.clothesMat3 = defaultFlea.clothesMat3;
+  f.levelNumber1 = defaultFlea.levelNumber1;
+  f.levelNumber2 = defaultFlea.levelNumber2;
+  f.levelNumber3 = defaultFlea.levelNumber3;
+}
+
+void GameManager::ResetPlayerPrefLevel() {
+  Prefs::DeleteAll();
+  Prefs::SetInt(keys::level, 0);
+  Prefs::SetInt(keys::levelCount, 0);
+}
+
+}  // namespace game
