@@ -95,6 +95,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class World;
+  friend class PhysicsWorld;  // delivers OnTriggerEnter/OnTriggerExit
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
