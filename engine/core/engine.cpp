@@ -35,7 +35,16 @@ Engine::~Engine() {
   w.routines.clear();
   w.timers.clear();
   services_.clear();
-  if (currentEngine == this) currentEngine = previous_;
+  // Unlink from the chain of engines, wherever this one sits in it.
+  if (currentEngine == this) {
+    currentEngine = previous_;
+  } else {
+    for (Engine* e = currentEngine; e; e = e->previous_)
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 Engine* Engine::Current() { return currentEngine; }

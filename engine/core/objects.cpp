@@ -136,6 +136,22 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   return op;
 }
 
+int SceneManager::BuildIndexOf(std::string_view name) {
+  for (auto& [index, record] : Engine::Impl::SceneRegistry())
+    if (record.name == name) return index;
+  return -1;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log("Scene '" + std::string(name) + "' is not registered");
+    auto op = std::make_shared<AsyncOperation>();
+    return op;
+  }
+  return LoadSceneAsync(index);
+}
+
 Scene SceneManager::GetActiveScene() { return World().activeScene; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -35,6 +36,10 @@ class SceneManager {
   // destroyed, then the new scene is built. An unknown index is refused with a log line.
   static void LoadScene(int buildIndex);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // By registered name; an unknown name is refused like an unknown index.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  // The build index registered under that name, or -1.
+  static int BuildIndexOf(std::string_view name);
   static Scene GetActiveScene();
 
   // How many frames an asynchronous load takes to reach 0.9.

@@ -100,3 +100,14 @@ TEST(LogTest, CaptureSeesPlainLines) {
 }
 
 }  // namespace
+
+namespace {
+TEST(EngineChainTest, DestroyingAnOlderEngineFirstKeepsTheCurrentOneValid) {
+  auto older = std::make_unique<engine::Engine>();
+  auto newer = std::make_unique<engine::Engine>();
+  older.reset();
+  EXPECT_EQ(engine::Engine::Current(), newer.get());
+  newer.reset();
+  EXPECT_EQ(engine::Engine::Current(), nullptr);
+}
+}  // namespace
