@@ -34,7 +34,7 @@ struct PointerEventData {
   Vec2 pressPosition{0.0f};
   Vec2 scrollDelta{0.0f};
   bool dragging = false;
-  // Cleared when the pointer drags away, so a drag never ends in a click.
+  // Cleared when a drag begins, so a drag never ends in a click.
   bool eligibleForClick = false;
   // Handlers of InitializePotentialDrag may clear it to start dragging at the first movement.
   bool useDragThreshold = true;

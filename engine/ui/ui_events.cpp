@@ -246,6 +246,8 @@ void UISystem::ProcessDrag(PointerEventData& e) {
     if (e.useDragThreshold && glm::dot(moved, moved) < threshold * threshold) return;
     ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
     e.dragging = true;
+    // A drag never ends in a click, even on an object that takes both.
+    e.eligibleForClick = false;
   }
   if (!e.IsPointerMoving()) return;
   // Dragging away from what was pressed cancels that press: no click at the release.
