@@ -27,22 +27,37 @@ Application::~Application() {
   device_.reset();
   if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   if (window_) SDL_DestroyWindow(window_);
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL video itself stays up (see StartVideo).
 }
+
+namespace {
+// SDL video (and the GL driver) start once and stay up for the life of the process: restarting
+// them for every window is slow (Mesa's llvmpipe re-initialises LLVM), and unloading the driver
+// orphans its start-up memory. The first Application decides the video driver.
+bool StartVideo(bool headless) {
+  static const bool started = [headless] {
+    // Headless runs use the offscreen driver (EGL + Mesa) unless the environment chose one.
+    if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches must not come back as mouse clicks, nor clicks as touches; the translator also
+    // drops any synthesized copy that still arrives.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log(std::string("Platform: no video (") + SDL_GetError() + "); running without a window");
+      return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+      Log(std::string("Platform: no OpenGL library (") + SDL_GetError() + ")");
+    return true;
+  }();
+  return started;
+}
+}  // namespace
 
 bool Application::Init() {
   if (window_) return true;
-  // Headless runs use the offscreen driver (EGL + Mesa) unless the environment chose one.
-  if (config_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  // Touches must not come back as mouse clicks, nor clicks as touches; the translator also
-  // drops any synthesized copy that still arrives.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log(std::string("Platform: no video (") + SDL_GetError() + "); running without a window");
-    return false;
-  }
+  if (!StartVideo(config_.headless)) return false;
   sdlStarted_ = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -204,6 +204,12 @@ int Mesh::AddBlendShape(std::string shapeName, std::vector<Vec3> deltaVertices,
     Log("Mesh '" + name + "': blend shape '" + shapeName + "' already exists; refused");
     return -1;
   }
+  // All-zero deltas are dropped: a shape that leaves normals alone then costs nothing to morph.
+  auto allZero = [](const std::vector<Vec3>& d) {
+    return std::all_of(d.begin(), d.end(), [](const Vec3& x) { return x == Vec3(0.0f); });
+  };
+  if (allZero(deltaNormals)) deltaNormals.clear();
+  if (allZero(deltaTangents)) deltaTangents.clear();
   blendShapes_.push_back(
       {std::move(shapeName), std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
   ++version_;
@@ -325,8 +331,8 @@ void ApplyBlendShapes(const Mesh& base, std::span<const float> weights,
   }
   if (normalsMoved)
     for (Vec3& nn : outNormals) {
-      const float len = glm::length(nn);
-      if (len > 1e-12f) nn /= len;
+      const float len2 = glm::dot(nn, nn);
+      if (len2 > 1e-24f) nn *= 1.0f / std::sqrt(len2);
     }
 }
 

@@ -86,7 +86,8 @@ class Mesh {
   std::string GetBlendShapeName(int index) const;
   const BlendShape* GetBlendShape(int index) const;
   const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
-  // Adds a shape; deltas must be vertexCount() long (normal/tangent deltas may be empty).
+  // Adds a shape; deltas must be vertexCount() long (normal/tangent deltas may be empty;
+  // all-zero ones are stored empty).
   // A mismatch is refused with a log line and returns -1; otherwise the new index.
   int AddBlendShape(std::string shapeName, std::vector<Vec3> deltaVertices,
                     std::vector<Vec3> deltaNormals = {}, std::vector<Vec3> deltaTangents = {});

@@ -64,10 +64,10 @@ void SkinnedMeshRenderer::UpdateMorph() {
     baked_->name = mesh_->name + " (Baked)";
     bakedTopology_ = mesh_->topologyVersion();
   }
-  std::vector<Vec3> v, n;
-  ApplyBlendShapes(*mesh_, weights_, v, n);
-  baked_->SetVertices(std::move(v));
-  if (!n.empty()) baked_->SetNormals(std::move(n));
+  // Straight into the baked arrays: same sizes every time, so no allocation per morph.
+  ApplyBlendShapes(*mesh_, weights_, baked_->mutableVertices(), baked_->mutableNormals());
+  baked_->RecalculateBounds();
+  baked_->MarkModified();
   bakedFromVersion_ = mesh_->version();
   dirty_ = false;
   ++morphCount_;

@@ -639,6 +639,8 @@ void GlDevice::DrawBatch(const Batch2D& batch, int targetWidth, int targetHeight
   glBindVertexArray(0);
 }
 
+void GlDevice::Finish() { glFinish(); }
+
 // ---------------------------------------------------------------------------------------------
 // Read-back
 

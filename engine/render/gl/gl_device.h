@@ -76,6 +76,9 @@ class GlDevice {
   // The GL texture name for a texture (uploading or creating it as needed); 0 for null.
   unsigned TextureName(const Texture* texture);
 
+  // Waits until every command so far has executed (benchmarks time whole frames with it).
+  void Finish();
+
   std::uint64_t deviceId() const { return id_; }
   const std::string& rendererName() const { return rendererName_; }
   int drawCalls() const { return drawCalls_; }
