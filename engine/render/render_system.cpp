@@ -20,7 +20,9 @@
 namespace engine {
 
 RenderSystem::RenderSystem(GlDevice* device)
-    : device_(device), passes_(std::make_shared<std::vector<Pass>>()) {}
+    : device_(device),
+      deviceAlive_(device ? device->lifetime() : std::weak_ptr<const void>()),
+      passes_(std::make_shared<std::vector<Pass>>()) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -124,9 +126,10 @@ std::vector<DrawItem> RenderSystem::CollectVisible(const Camera& camera) {
 // Frame
 
 void RenderSystem::RenderFrame() {
+  GlDevice* const gpu = device();
   stats_ = {};
   const std::vector<Camera*> cameras = Camera::allCameras();
-  if (!device_) {
+  if (!gpu) {
     // Nothing to draw with; keep what read-backs and UI code observe the same as with a GPU.
     for (Camera* c : cameras)
       if (c->targetTexture && c->clearFlags == CameraClearFlags::SolidColor)
@@ -134,8 +137,8 @@ void RenderSystem::RenderFrame() {
     RunOverlayPasses();
     return;
   }
-  device_->BeginFrame();
-  device_->ResetCounters();
+  gpu->BeginFrame();
+  gpu->ResetCounters();
 
   // Off-screen cameras first: screen cameras may show their textures this frame.
   for (Camera* c : cameras)
@@ -146,20 +149,21 @@ void RenderSystem::RenderFrame() {
     if (c->targetTexture) continue;
     (c->renderOverOverlay ? over : under).push_back(c);
   }
-  device_->BindScreen(Screen::width, Screen::height);
+  gpu->BindScreen(Screen::width, Screen::height);
   // Without a camera that clears the whole screen first, last frame's pixels would show.
   const bool firstClears = !under.empty() && under.front()->clearFlags == CameraClearFlags::SolidColor &&
                            under.front()->rect == Rect{0, 0, 1, 1};
-  if (!firstClears) device_->Clear(true, Color::black(), true);
+  if (!firstClears) gpu->Clear(true, Color::black(), true);
   for (Camera* c : under) DrawCamera(*c);
   RunOverlayPasses();
   for (Camera* c : over) DrawCamera(*c);
-  device_->BindScreen(Screen::width, Screen::height);
-  stats_.drawCalls = device_->drawCalls();
-  stats_.triangles = device_->triangles();
+  gpu->BindScreen(Screen::width, Screen::height);
+  stats_.drawCalls = gpu->drawCalls();
+  stats_.triangles = gpu->triangles();
 }
 
 void RenderSystem::RunOverlayPasses() {
+  GlDevice* const gpu = device();
   batch_.Begin(Screen::width, Screen::height);
   // Snapshot: a pass may add or remove passes; removed ones are not called any more.
   const std::vector<Pass> snapshot = *passes_;
@@ -168,41 +172,43 @@ void RenderSystem::RunOverlayPasses() {
     if (alive && p.draw) p.draw(batch_);
   }
   stats_.overlayCommands = int(batch_.commands().size());
-  if (device_ && !batch_.empty()) {
-    device_->BindScreen(Screen::width, Screen::height);
-    device_->DrawBatch(batch_, Screen::width, Screen::height);
+  if (gpu && !batch_.empty()) {
+    gpu->BindScreen(Screen::width, Screen::height);
+    gpu->DrawBatch(batch_, Screen::width, Screen::height);
   }
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-  if (!device_) {
+  GlDevice* const gpu = device();
+  if (!gpu) {
     if (camera.targetTexture && camera.clearFlags == CameraClearFlags::SolidColor)
       camera.targetTexture->lastClearColor = camera.backgroundColor;
     return;
   }
   DrawCamera(camera);
-  device_->BindScreen(Screen::width, Screen::height);
+  gpu->BindScreen(Screen::width, Screen::height);
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {
+  GlDevice* const gpu = device();
   ++stats_.cameras;
   int tw = Screen::width, th = Screen::height;
   if (camera.targetTexture) {
-    device_->BindTarget(*camera.targetTexture);
+    gpu->BindTarget(*camera.targetTexture);
     tw = camera.targetTexture->width();
     th = camera.targetTexture->height();
   } else {
-    device_->BindScreen(tw, th);
+    gpu->BindScreen(tw, th);
   }
   const int x = int(std::lround(camera.rect.x * float(tw)));
   const int y = int(std::lround(camera.rect.y * float(th)));
-  device_->SetViewport(x, y, camera.pixelWidth(), camera.pixelHeight());
+  gpu->SetViewport(x, y, camera.pixelWidth(), camera.pixelHeight());
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor:
-      device_->Clear(true, camera.backgroundColor, true);
+      gpu->Clear(true, camera.backgroundColor, true);
       if (camera.targetTexture) camera.targetTexture->lastClearColor = camera.backgroundColor;
       break;
-    case CameraClearFlags::Depth: device_->Clear(false, Color::black(), true); break;
+    case CameraClearFlags::Depth: gpu->Clear(false, Color::black(), true); break;
     case CameraClearFlags::Nothing: break;
   }
 
@@ -220,39 +226,42 @@ void RenderSystem::DrawCamera(Camera& camera) {
   }
   const Color& a = RenderSettings::ambientLight;
   view.ambient = Vec3(a.r, a.g, a.b) * RenderSettings::ambientIntensity;
-  device_->SetView(view);
+  gpu->SetView(view);
 
-  for (const DrawItem& item : CollectVisible(camera)) device_->Draw(item);
+  for (const DrawItem& item : CollectVisible(camera)) gpu->Draw(item);
 }
 
 void RenderSystem::DrawBatch(const Batch2D& batch, RenderTexture* target) {
-  if (!device_) return;
+  GlDevice* const gpu = device();
+  if (!gpu) return;
   if (target) {
-    device_->BindTarget(*target);
-    device_->DrawBatch(batch, target->width(), target->height());
+    gpu->BindTarget(*target);
+    gpu->DrawBatch(batch, target->width(), target->height());
   } else {
-    device_->BindScreen(Screen::width, Screen::height);
-    device_->DrawBatch(batch, Screen::width, Screen::height);
+    gpu->BindScreen(Screen::width, Screen::height);
+    gpu->DrawBatch(batch, Screen::width, Screen::height);
   }
-  device_->BindScreen(Screen::width, Screen::height);
+  gpu->BindScreen(Screen::width, Screen::height);
 }
 
 Image RenderSystem::ReadPixels(const RenderTexture& texture) {
-  if (!device_) {
+  GlDevice* const gpu = device();
+  if (!gpu) {
     if (!warnedNoGpu_) {
       warnedNoGpu_ = true;
       Log("Renderer: no GPU, render texture read-backs are blank");
     }
     return texture.BlankImage();
   }
-  if (auto img = device_->ReadTarget(texture)) return std::move(*img);
+  if (auto img = gpu->ReadTarget(texture)) return std::move(*img);
   return texture.BlankImage();
 }
 
 std::optional<Image> RenderSystem::ReadScreen() {
-  if (!device_) return std::nullopt;
-  device_->BindScreen(Screen::width, Screen::height);
-  return device_->ReadPixels(0, 0, Screen::width, Screen::height);
+  GlDevice* const gpu = device();
+  if (!gpu) return std::nullopt;
+  gpu->BindScreen(Screen::width, Screen::height);
+  return gpu->ReadPixels(0, 0, Screen::width, Screen::height);
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ class RenderTexture;
 // batch so UI code runs the same; read-backs give blank images.
 class RenderSystem {
  public:
-  // `device` may be null (no GPU). The device must outlive the system.
+  // `device` may be null (no GPU). Should the device go first (its window closed), the system
+  // carries on as if there were no GPU.
   explicit RenderSystem(GlDevice* device);
   ~RenderSystem();
   RenderSystem(const RenderSystem&) = delete;
@@ -40,8 +41,8 @@ class RenderSystem {
   // The current engine's render system, or null.
   static RenderSystem* Current();
 
-  GlDevice* device() const { return device_; }
-  bool hasGpu() const { return device_ != nullptr; }
+  GlDevice* device() const { return deviceAlive_.expired() ? nullptr : device_; }
+  bool hasGpu() const { return device() != nullptr; }
 
   // The 2D entry point for the UI (and anything drawn over the 3D scene). `draw` is called
   // every frame with a batch sized to the screen in pixels (origin bottom-left, y up); passes
@@ -85,6 +86,7 @@ class RenderSystem {
   void RunOverlayPasses();
 
   GlDevice* device_;
+  std::weak_ptr<const void> deviceAlive_;
   std::shared_ptr<std::vector<Pass>> passes_;
   std::uint64_t nextPassId_ = 1;
   Subscription hook_;

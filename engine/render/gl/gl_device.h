@@ -79,6 +79,9 @@ class GlDevice {
   // Waits until every command so far has executed (benchmarks time whole frames with it).
   void Finish();
 
+  // Expires when the device is destroyed (holders of a raw pointer check it).
+  std::weak_ptr<const void> lifetime() const { return deleteQueue_; }
+
   std::uint64_t deviceId() const { return id_; }
   const std::string& rendererName() const { return rendererName_; }
   int drawCalls() const { return drawCalls_; }

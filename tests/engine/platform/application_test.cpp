@@ -92,6 +92,21 @@ TEST_F(HeadlessApp, RendersRealFramesAndReadsTheBackBuffer) {
   EXPECT_EQ(img->At(0, 0)[0], 10);
 }
 
+TEST_F(HeadlessApp, ClosingTheWindowFirstLeavesTheEngineRunningWithoutGpu) {
+  HeadlessRunner runner;
+  PlatformConfig c;
+  c.headless = true;
+  auto second = std::make_unique<Application>(c);
+  ASSERT_TRUE(second->Init());
+  auto rs = second->InstallRenderer(runner.engine());
+  GameObject::Create("cam").AddComponent<Camera>();
+  runner.Step();
+  second.reset();
+  EXPECT_FALSE(rs->hasGpu());
+  runner.Step();  // draws nothing, touches no freed device
+  EXPECT_FALSE(rs->ReadScreen().has_value());
+}
+
 TEST_F(HeadlessApp, PumpedEventsReachInputAndQuitStopsTheLoop) {
   HeadlessRunner runner;
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -363,3 +363,83 @@ TEST_F(RenderGl, SceneImageWritesToPng) {
 }
 
 }  // namespace
+
+// Every built-in shader draws a lit (or unlit) quad that covers the middle of the screen in a
+// colour of its own; a shader whose uniforms or samplers were mis-bound shows up black here.
+struct ShaderCase {
+  const char* shader;
+  const char* colorProperty;
+};
+
+class ShaderSmoke : public test::GlTest, public ::testing::WithParamInterface<ShaderCase> {};
+
+TEST_P(ShaderSmoke, DrawsTheMaterialsColour) {
+  auto& camGo = GameObject::Create("cam");
+  camGo.transform().SetPosition({0, 0, -2});
+  auto& cam = camGo.AddComponent<Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = 0.5f;
+  cam.backgroundColor = Color::black();
+  RenderSettings::ambientLight = Color::white();
+  auto& go = GameObject::Create("quad");
+  go.AddComponent<MeshFilter>().sharedMesh = primitives::Quad(2, 2);
+  auto& r = go.AddComponent<MeshRenderer>();
+  auto m = Material::Create(GetParam().shader);
+  m->SetColor(GetParam().colorProperty, Color::FromBytes(40, 180, 90));
+  m->SetFloat("_Progress", 1.0f);
+  m->SetFloat("_SparkleIntensity", 0.0f);
+  if (m->HasProperty("_BaseMap")) m->SetTexture("_BaseMap", Texture2D::Solid(2, 2, Color::white()));  // not the soft disc
+  r.SetSharedMaterial(m);
+  const Image img = RenderScreen();
+  const std::uint8_t* p = img.At(Screen::width / 2, Screen::height / 2);
+  EXPECT_NEAR(p[0], 40, 4) << GetParam().shader;
+  EXPECT_NEAR(p[1], 180, 4) << GetParam().shader;
+  EXPECT_NEAR(p[2], 90, 4) << GetParam().shader;
+  RenderSettings::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ShaderSmoke,
+                         ::testing::Values(ShaderCase{"Lit", "_BaseColor"}, ShaderCase{"Unlit", "_BaseColor"},
+                                           ShaderCase{"Skin", "_BaseColor"}, ShaderCase{"Pattern", "_Color"},
+                                           ShaderCase{"Glitter", "_BaseColor"}, ShaderCase{"CutLine", "_Color"},
+                                           ShaderCase{"Particles/Alpha", "_BaseColor"}),
+                         [](const auto& info) {
+                           std::string n = info.param.shader;
+                           for (char& c : n)
+                             if (c == '/') c = '_';
+                           return n;
+                         });
+
+TEST_F(RenderGl, GlitterSparklesMoveWithTheViewAngle) {
+  auto& camGo = GameObject::Create("cam");
+  auto& cam = camGo.AddComponent<Camera>();
+  cam.backgroundColor = Color::black();
+  cam.fieldOfView = 30.0f;
+  RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+  auto& go = GameObject::Create("dress");
+  go.AddComponent<MeshFilter>().sharedMesh = primitives::Quad(1.2f, 1.2f);
+  auto& r = go.AddComponent<MeshRenderer>();
+  auto m = Material::Create(shaders::kGlitter);
+  m->SetColor("_BaseColor", Color::FromBytes(60, 20, 90));
+  m->SetFloat("_SparkleDensity", 0.5f);
+  m->SetFloat("_SparkleScale", 40.0f);
+  r.SetSharedMaterial(m);
+  auto sparkles = [&](Vec3 eye) {
+    camGo.transform().SetPosition(eye);
+    camGo.transform().LookAt({0, 0, 0});
+    const Image img = RenderScreen();
+    std::vector<bool> bright(size_t(img.width) * size_t(img.height));
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) bright[size_t(y) * size_t(img.width) + size_t(x)] = Luma(img.At(x, y)) > 150.0f;
+    return bright;
+  };
+  const auto a = sparkles({0, 0, -3});
+  const auto b = sparkles({0.8f, 0.3f, -2.9f});
+  const long na = std::count(a.begin(), a.end(), true), nb = std::count(b.begin(), b.end(), true);
+  EXPECT_GT(na, 30) << "some flakes glint";
+  EXPECT_GT(nb, 30);
+  long both = 0;
+  for (size_t i = 0; i < a.size(); ++i) both += a[i] && b[i];
+  EXPECT_LT(both, std::min(na, nb) / 2) << "another angle lights other flakes";
+  RenderSettings::Reset();
+}
