@@ -119,7 +119,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   RectTransform* view = viewRect();
   if (e.button != PointerEventData::InputButton::Left || !content || !view) return;
   UpdateBounds();
-  if (!view->ScreenPointToLocal(e.position, pointerStartLocal_)) return;
+  // From the press, not from where the threshold was crossed: the content stays under the finger.
+  if (!view->ScreenPointToLocal(e.pressPosition, pointerStartLocal_)) return;
   contentStartPosition_ = content->anchoredPosition;
   dragging_ = true;
 }

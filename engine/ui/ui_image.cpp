@@ -137,7 +137,9 @@ void UIImage::PopulateFilled(UIMesh& mesh, const Rect& r) const {
     return;
   }
 
-  // Radial: a fan from the centre over the part of the rect's outline the sweep covers.
+  // Radial: a fan from the centre over the part of the outline the sweep covers. Angles are
+  // taken in the rect's normalised square, so a round sprite in a stretched rect still fills
+  // evenly: fillAmount 1/3 always shows a third of the turn.
   const Vec2 c = r.center();
   const Vec2 half(r.width * 0.5f, r.height * 0.5f);
   if (half.x <= 0.0f || half.y <= 0.0f) return;
@@ -147,14 +149,12 @@ void UIImage::PopulateFilled(UIMesh& mesh, const Rect& r) const {
   const float sweep = amount * 2.0f * Mathf::PI;
   auto edgePoint = [&](float a) {
     const Vec2 d(std::cos(a), std::sin(a));
-    const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
-    const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
-    return c + d * std::min(tx, ty);
+    const float t = 1.0f / std::max(std::fabs(d.x), std::fabs(d.y));
+    return c + d * t * half;
   };
   std::vector<float> steps{0.0f};
-  // The rect's corners, as offsets along the sweep from its start.
-  for (Vec2 corner : {Vec2(1, 1), Vec2(-1, 1), Vec2(-1, -1), Vec2(1, -1)}) {
-    const float a = std::atan2(corner.y * half.y, corner.x * half.x);
+  // The corners of the square, as offsets along the sweep from its start.
+  for (float a : {0.25f * Mathf::PI, 0.75f * Mathf::PI, 1.25f * Mathf::PI, 1.75f * Mathf::PI}) {
     float offset = (a - start) * dir;
     offset = offset - std::floor(offset / (2.0f * Mathf::PI)) * 2.0f * Mathf::PI;
     if (offset > 0.0f && offset < sweep) steps.push_back(offset);
