@@ -113,10 +113,7 @@ std::vector<DrawItem> RenderSystem::CollectVisible(const Camera& camera) {
     if (ta != tb) return !ta;
     if (qa != qb) return qa < qb;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (!ta) {
-      if (a.material != b.material) return a.material < b.material;
-      return a.viewDepth < b.viewDepth;
-    }
+    if (!ta) return a.viewDepth < b.viewDepth;
     return a.viewDepth > b.viewDepth;
   });
   return std::move(sink.items);
