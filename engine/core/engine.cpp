@@ -201,6 +201,8 @@ void Engine::Impl::RunStarts() {
     if (!c) continue;
     c->startQueued_ = false;
     if (c->started_ || c->destroyed_ || !c->enableCalled_) continue;
+    // An object already on its way out (destroyed in its own Awake) never starts.
+    if (c->gameObject().isDestroying()) continue;
     c->started_ = true;
     c->Start();
   }

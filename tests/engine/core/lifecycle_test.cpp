@@ -186,3 +186,19 @@ TEST_F(LifecycleTest, FrameOrder) {
 }
 
 }  // namespace
+
+namespace {
+TEST(LifecycleDestroyTest, ObjectDestroyedInAwakeNeverStarts) {
+  static bool started;
+  started = false;
+  struct SelfRemoving : engine::Component {
+    void Awake() override { engine::Destroy(gameObject()); }
+    void Start() override { started = true; }
+  };
+  engine::HeadlessRunner runner;
+  engine::Ref<SelfRemoving> ref(engine::GameObject::Create("Dup").AddComponent<SelfRemoving>());
+  runner.Step();
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(ref);
+}
+}  // namespace
