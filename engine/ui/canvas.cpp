@@ -108,19 +108,16 @@ void Canvas::UpdateLayout() {
 
   Visit state;
   // The canvas object itself may carry graphics and groups like any other.
-  for (auto& c : gameObject().components()) {
-    auto* ub = dynamic_cast<UIBehaviour*>(c.get());
-    if (!ub || !ub->enabled()) continue;
-    const unsigned roles = ub->uiRoles();
-    if (roles & UIBehaviour::kCanvasGroup) state.group = static_cast<CanvasGroup*>(ub)->Apply(state.group);
-  }
-  for (auto& c : gameObject().components()) {
-    auto* ub = dynamic_cast<UIBehaviour*>(c.get());
-    if (!ub || !ub->enabled()) continue;
-    if (ub->uiRoles() & UIBehaviour::kLayoutGroup) static_cast<LayoutGroup*>(ub)->ArrangeChildren(*rt, rootRect);
-    if (ub->uiRoles() & UIBehaviour::kGraphic) {
+  ForEachUIBehaviour(gameObject(), [&](UIBehaviour& ub) {
+    if (ub.enabled() && (ub.uiRoles() & UIBehaviour::kCanvasGroup))
+      state.group = static_cast<CanvasGroup&>(ub).Apply(state.group);
+  });
+  ForEachUIBehaviour(gameObject(), [&](UIBehaviour& ub) {
+    if (!ub.enabled()) return;
+    if (ub.uiRoles() & UIBehaviour::kLayoutGroup) static_cast<LayoutGroup&>(ub).ArrangeChildren(*rt, rootRect);
+    if (ub.uiRoles() & UIBehaviour::kGraphic) {
       Item item;
-      item.raw = static_cast<Graphic*>(ub);
+      item.raw = static_cast<Graphic*>(&ub);
       item.graphic = item.raw;
       item.matrix = m;
       item.rect = rootRect;
@@ -128,7 +125,7 @@ void Canvas::UpdateLayout() {
       item.blocksRaycasts = state.group.blocksRaycasts;
       items_.push_back(std::move(item));
     }
-  }
+  });
   VisitChildren(*rt, m, rootRect, state);
 }
 
@@ -147,16 +144,15 @@ void Canvas::VisitChildren(Transform& parent, const Mat4& parentMatrix, const Re
     int nFit = 0, nGroup = 0, nGraphic = 0;
     const Clipper* clipper = nullptr;
     Visit state = above;
-    for (auto& c : go.components()) {
-      auto* ub = dynamic_cast<UIBehaviour*>(c.get());
-      if (!ub || !ub->enabled()) continue;
-      const unsigned roles = ub->uiRoles();
-      if ((roles & UIBehaviour::kSelfLayout) && nFit < 4) fitters[nFit++] = ub;
-      if ((roles & UIBehaviour::kLayoutGroup) && nGroup < 4) groups[nGroup++] = ub;
-      if ((roles & UIBehaviour::kGraphic) && nGraphic < 8) graphics[nGraphic++] = ub;
-      if (roles & UIBehaviour::kCanvasGroup) state.group = static_cast<CanvasGroup*>(ub)->Apply(state.group);
-      if ((roles & UIBehaviour::kClipper) && !clipper) clipper = static_cast<Clipper*>(ub);
-    }
+    ForEachUIBehaviour(go, [&](UIBehaviour& ub) {
+      if (!ub.enabled()) return;
+      const unsigned roles = ub.uiRoles();
+      if ((roles & UIBehaviour::kSelfLayout) && nFit < 4) fitters[nFit++] = &ub;
+      if ((roles & UIBehaviour::kLayoutGroup) && nGroup < 4) groups[nGroup++] = &ub;
+      if ((roles & UIBehaviour::kGraphic) && nGraphic < 8) graphics[nGraphic++] = &ub;
+      if (roles & UIBehaviour::kCanvasGroup) state.group = static_cast<CanvasGroup&>(ub).Apply(state.group);
+      if ((roles & UIBehaviour::kClipper) && !clipper) clipper = static_cast<Clipper*>(&ub);
+    });
 
     auto* rt = dynamic_cast<RectTransform*>(&t);
     Rect rect;

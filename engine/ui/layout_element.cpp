@@ -14,12 +14,11 @@ template <class Get>
 float Query(RectTransform& rt, Get get) {
   int bestPriority = INT_MIN;
   float best = -1.0f;
-  for (auto& c : rt.gameObject().components()) {
-    if (!c->enabled()) continue;
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
-    if (!e) continue;
+  ForEachUIBehaviour(rt.gameObject(), [&](UIBehaviour& ub) {
+    ILayoutElement* e = ub.enabled() ? ub.layoutElement() : nullptr;
+    if (!e) return;
     const float v = get(*e);
-    if (v < 0.0f) continue;
+    if (v < 0.0f) return;
     const int p = e->layoutPriority();
     if (p > bestPriority) {
       bestPriority = p;
@@ -27,7 +26,7 @@ float Query(RectTransform& rt, Get get) {
     } else if (p == bestPriority) {
       best = std::max(best, v);
     }
-  }
+  });
   return std::max(best, 0.0f);
 }
 
@@ -47,9 +46,11 @@ float GetFlexibleSize(RectTransform& rt, int axis) {
 }
 
 bool IgnoresLayout(RectTransform& rt) {
-  for (auto* e : rt.gameObject().GetComponents<LayoutElement>())
-    if (e->enabled() && e->ignoreLayout) return true;
-  return false;
+  bool ignored = false;
+  ForEachUIBehaviour(rt.gameObject(), [&](UIBehaviour& ub) {
+    if (ILayoutElement* e = ub.enabled() ? ub.layoutElement() : nullptr) ignored = ignored || e->ignoresLayout();
+  });
+  return ignored;
 }
 
 }  // namespace LayoutUtility

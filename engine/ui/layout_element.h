@@ -15,12 +15,14 @@ struct ILayoutElement {
   virtual float preferredSize(int /*axis*/) { return -1.0f; }
   virtual float flexibleSize(int /*axis*/) { return -1.0f; }
   virtual int layoutPriority() const { return 0; }
+  virtual bool ignoresLayout() const { return false; }
 };
 
 // Overrides the sizes layout groups see for its object, or takes the object out of them.
 class LayoutElement : public UIBehaviour, public ILayoutElement {
  public:
-  unsigned uiRoles() const override { return 0; }
+  ILayoutElement* layoutElement() override { return this; }
+  bool ignoresLayout() const override { return ignoreLayout; }
   bool ignoreLayout = false;
   float minWidth = -1.0f, minHeight = -1.0f;
   float preferredWidth = -1.0f, preferredHeight = -1.0f;

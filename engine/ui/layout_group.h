@@ -23,6 +23,7 @@ struct RectOffset {
 class LayoutGroup : public UIBehaviour, public ILayoutElement {
  public:
   unsigned uiRoles() const override { return kLayoutGroup; }
+  ILayoutElement* layoutElement() override { return this; }
 
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

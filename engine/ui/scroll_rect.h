@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
@@ -14,7 +14,7 @@ class RectTransform;
 // by dragging and with the mouse wheel. After a drag the content keeps moving and slows down
 // (inertia); past the ends it springs back (Elastic) or stops at them (Clamped). Positions are
 // the content's anchoredPosition, so the content should be a child of the viewport.
-class ScrollRect : public Component,
+class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
 #include "engine/ui/event_handlers.h"
@@ -23,7 +23,7 @@ struct ColorBlock {
 // Base of the controls (buttons, toggles, sliders, input fields): whether it takes input, and a
 // colour tint of its target graphic that follows its state (normal, highlighted under a mouse,
 // pressed, selected, disabled).
-class Selectable : public Component,
+class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,

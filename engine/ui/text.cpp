@@ -11,7 +11,20 @@ Text::Key Text::CurrentKey() const {
              resizeTextMaxSize, color};
 }
 
-bool Text::StateChanged() { return Track(meshKey_, CurrentKey()); }
+bool Text::Matches(const Key& k) const {
+  return std::get<0>(k) == text && std::get<1>(k) == font.get() && std::get<2>(k) == fontSize &&
+         std::get<3>(k) == fontStyle && std::get<4>(k) == lineSpacing &&
+         std::get<5>(k) == supportRichText && std::get<6>(k) == alignment &&
+         std::get<7>(k) == horizontalOverflow && std::get<8>(k) == verticalOverflow &&
+         std::get<9>(k) == resizeTextForBestFit && std::get<10>(k) == resizeTextMinSize &&
+         std::get<11>(k) == resizeTextMaxSize && std::get<12>(k) == color;
+}
+
+bool Text::StateChanged() {
+  if (Matches(meshKey_)) return false;
+  meshKey_ = CurrentKey();
+  return true;
+}
 
 void Text::EnsureParsed() {
   if (parsed_ && parsedText_ == text && parsedRich_ == supportRichText) return;
@@ -52,10 +65,9 @@ const TextLayout& Text::layout() {
   RectTransform* rt = rectTransform();
   const Rect r = rt ? rt->rect() : Rect{};
   const float scale = CurrentScale();
-  Key key = CurrentKey();
-  if (!layout_.valid || layout_.key != key || layout_.rect != r || layout_.scale != scale) {
+  if (!layout_.valid || !Matches(layout_.key) || layout_.rect != r || layout_.scale != scale) {
     layout_.layout = LayoutText(richText(), Settings(scale), r);
-    layout_.key = std::move(key);
+    layout_.key = CurrentKey();
     layout_.rect = r;
     layout_.scale = scale;
     layout_.valid = true;
@@ -65,12 +77,11 @@ const TextLayout& Text::layout() {
 
 float Text::preferredWidth() {
   const float scale = CurrentScale();
-  Key key = CurrentKey();
-  if (!preferredW_.valid || preferredW_.key != key || preferredW_.scale != scale) {
+  if (!preferredW_.valid || !Matches(preferredW_.key) || preferredW_.scale != scale) {
     TextLayoutSettings s = Settings(scale);
     s.bestFit = false;
     preferredW_.size = MeasureText(richText(), s, 0.0f);
-    preferredW_.key = std::move(key);
+    preferredW_.key = CurrentKey();
     preferredW_.scale = scale;
     preferredW_.valid = true;
   }
@@ -82,13 +93,12 @@ float Text::preferredHeight() {
   const float width = rt ? rt->rect().width : 0.0f;
   const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(width, 1e-3f) : 0.0f;
   const float scale = CurrentScale();
-  Key key = CurrentKey();
-  if (!preferredH_.valid || preferredH_.key != key || preferredH_.scale != scale ||
+  if (!preferredH_.valid || !Matches(preferredH_.key) || preferredH_.scale != scale ||
       preferredH_.wrapWidth != wrap) {
     TextLayoutSettings s = Settings(scale);
     s.bestFit = false;
     preferredH_.size = MeasureText(richText(), s, wrap);
-    preferredH_.key = std::move(key);
+    preferredH_.key = CurrentKey();
     preferredH_.scale = scale;
     preferredH_.wrapWidth = wrap;
     preferredH_.valid = true;

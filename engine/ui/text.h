@@ -19,6 +19,7 @@ namespace engine {
 class Text : public Graphic, public ILayoutElement {
  public:
   Text() { color = Color(0.2f, 0.2f, 0.2f, 1.0f); }
+  ILayoutElement* layoutElement() override { return this; }
 
   std::string text;
   std::shared_ptr<Font> font;  // null: Font::Default()
@@ -57,6 +58,8 @@ class Text : public Graphic, public ILayoutElement {
   using Key = std::tuple<std::string, const Font*, float, FontStyle, float, bool, TextAnchor,
                          HorizontalWrapMode, VerticalWrapMode, bool, float, float, Color>;
   Key CurrentKey() const;
+  // Same as CurrentKey() == k, without copying the text.
+  bool Matches(const Key& k) const;
   Key meshKey_{};
   // Parsed text and the layouts kept for reuse.
   std::string parsedText_;

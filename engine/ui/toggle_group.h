@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Toggle;
 
 // At most one of its toggles is on. Without allowSwitchOff one is always on once the group has
 // started (the first, when none was), and clicking the one that is on keeps it on.
-class ToggleGroup : public Component {
+class ToggleGroup : public UIBehaviour {
  public:
   bool allowSwitchOff = false;
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 
-class Canvas;
-class RectTransform;
-struct Rect;
+struct ILayoutElement;
 
-// Base of the UI components the canvas pass looks for. One cast per component and a role mask
-// replace a lookup per type on every object of every canvas, every frame.
+// Base of the UI components. The canvas pass visits every object of every canvas each frame;
+// one cast per component and a role mask (instead of a lookup per type) keep that cheap.
 class UIBehaviour : public Component {
  public:
   enum Role : unsigned {
@@ -19,7 +18,19 @@ class UIBehaviour : public Component {
     kLayoutGroup = 1u << 3,  // arranges its children
     kSelfLayout = 1u << 4,   // sizes its own rect (ContentSizeFitter)
   };
-  virtual unsigned uiRoles() const = 0;
+  virtual unsigned uiRoles() const { return 0; }
+  // Non-null for components with an opinion about their size in a layout group.
+  virtual ILayoutElement* layoutElement() { return nullptr; }
 };
+
+// Calls fn for each UI behaviour of the object, in order (the transform is never one).
+template <class Fn>
+void ForEachUIBehaviour(const GameObject& go, Fn&& fn) {
+  const Component* t = &go.transform();
+  for (const auto& c : go.components()) {
+    if (c.get() == t) continue;
+    if (auto* ub = dynamic_cast<UIBehaviour*>(c.get())) fn(*ub);
+  }
+}
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class UIImage : public Graphic, public ILayoutElement {
   // Larger values make sliced borders thinner.
   float pixelsPerUnitMultiplier = 1.0f;
 
+  ILayoutElement* layoutElement() override { return this; }
+
   // Sizes the rect to the sprite's size in canvas units.
   void SetNativeSize();
 

@@ -98,6 +98,47 @@ TEST_F(BatchTest, LaterSiblingsDrawOnTopAndTexturesSplitCommands) {
   EXPECT_EQ(Batch().commands[1].firstVertex, 4u);
 }
 
+TEST_F(BatchTest, GraphicsThatDoNotOverlapShareDrawCallsAndOverlapsKeepTheirOrder) {
+  // A row of ten buttons with labels: sprites and glyphs alternate in the hierarchy.
+  for (int i = 0; i < 10; ++i) {
+    UIImage& b = Image("Button", {-450.0f + 100.0f * float(i), 0}, {90, 60});
+    b.sprite = Sprites::RoundedRect(10);
+    b.type = UIImage::Type::Sliced;
+    GameObject& label = ui_test::Fill("Label", b.transform());
+    Text& t = label.AddComponent<Text>();
+    t.text = std::to_string(i);
+    t.alignment = TextAnchor::MiddleCenter;
+  }
+  runner_.Step();
+  ASSERT_EQ(Batch().commands.size(), 2u);
+  EXPECT_EQ(Batch().commands[0].texture, Sprites::RoundedRect(10)->texture.get());
+
+  // A cover over one label, added last, must still be drawn over that label.
+  UIImage& cover = Image("Cover", {-450, 0}, {40, 40});
+  cover.sprite = Sprites::Circle(16);
+  cover.color = Color::red();
+  runner_.Step();
+  ASSERT_EQ(Batch().commands.size(), 3u);
+  EXPECT_EQ(Batch().commands[2].texture, cover.sprite->texture.get());
+
+  // Text, then a white box over it, then text over the box: three layers in that order.
+  for (int i = 0; i < 3; ++i) {
+    GameObject& go = ui_test::Node("Layer", canvas_->transform(), {0, 500}, {300, 100});
+    if (i == 1) {
+      go.AddComponent<UIImage>().color = Color::blue();
+    } else {
+      Text& t = go.AddComponent<Text>();
+      t.text = i == 0 ? "under" : "over";
+      t.color = i == 0 ? Color::green() : Color::black();
+    }
+  }
+  runner_.Step();
+  std::vector<Color> layers;
+  for (const Vertex2D& v : Batch().vertices)
+    if (v.position.y > 960 + 400 && (layers.empty() || layers.back() != v.color)) layers.push_back(v.color);
+  EXPECT_EQ(layers, (std::vector<Color>{Color::green(), Color::blue(), Color::black()}));
+}
+
 TEST_F(BatchTest, CanvasesDrawBySortingOrderWithCameraCanvasesFirst) {
   Canvas& over = ui_test::MakeCanvas("Over", 3);
   Canvas& under = ui_test::MakeCanvas("Under", -2);
