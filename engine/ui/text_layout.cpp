@@ -15,6 +15,8 @@ FontStyle Combine(FontStyle base, const CharStyle& s) {
   return FontStyle::Normal;
 }
 
+float SafeScale(float s) { return std::isfinite(s) ? std::clamp(s, 1e-4f, 100.0f) : 1.0f; }
+
 struct CharInfo {
   const GlyphInfo* glyph = nullptr;
   float advance = 0.0f;  // including kerning against the previous character
@@ -43,9 +45,12 @@ struct PixelLayout {
 PixelLayout Measure(const RichText& text, const TextLayoutSettings& st, Font& font, float fontSize,
                     bool wrap, float widthPx) {
   PixelLayout out;
-  const float scale = std::max(st.scaleFactor, 1e-4f);
+  // Sizes read from data may be anything; keep every pixel size a small positive number.
+  if (!std::isfinite(fontSize)) fontSize = 0.0f;
+  fontSize = std::clamp(fontSize, 0.0f, 10000.0f);
+  const float scale = SafeScale(st.scaleFactor);
   const float sizeRatio = st.fontSize > 0.0f ? fontSize / st.fontSize : 1.0f;
-  const int basePx = std::max(1, int(std::lround(fontSize * scale)));
+  const int basePx = std::clamp(int(std::lround(std::min(fontSize * scale, 4096.0f))), 1, 4096);
   out.baseMetrics = font.Metrics(basePx, st.fontStyle);
   const int n = int(text.text.size());
   out.chars.resize(size_t(n));
@@ -56,7 +61,9 @@ PixelLayout Measure(const RichText& text, const TextLayoutSettings& st, Font& fo
   for (int i = 0; i < n; ++i) {
     const char32_t c = text.text[size_t(i)];
     const CharStyle& cs = text.styles[size_t(i)];
-    const int px = cs.size > 0.0f ? std::max(1, int(std::lround(cs.size * sizeRatio * scale))) : basePx;
+    const int px = cs.size > 0.0f
+                       ? std::clamp(int(std::lround(std::min(cs.size * sizeRatio * scale, 4096.0f))), 1, 4096)
+                       : basePx;
     const FontStyle style = Combine(st.fontStyle, cs);
     CharInfo& ci = out.chars[size_t(i)];
     ci.glyph = &font.Glyph(c, px, style);
@@ -116,7 +123,8 @@ PixelLayout Measure(const RichText& text, const TextLayoutSettings& st, Font& fo
       if (text.text[size_t(i)] != U' ') width = penEnd;
     }
     if (l > 0) {
-      const float skip = float(out.lineMetrics.back().lineSkip) * st.lineSpacing;
+      const float spacing = std::isfinite(st.lineSpacing) ? st.lineSpacing : 1.0f;
+      const float skip = float(out.lineMetrics.back().lineSkip) * spacing;
       top += std::round(skip);
     }
     out.widths.push_back(width);
@@ -147,7 +155,7 @@ Vec2 TextAnchorFraction(TextAnchor a) {
 
 Vec2 MeasureText(const RichText& text, const TextLayoutSettings& st, float wrapWidth) {
   std::shared_ptr<Font> font = st.font ? st.font : Font::Default();
-  const float scale = std::max(st.scaleFactor, 1e-4f);
+  const float scale = SafeScale(st.scaleFactor);
   const bool wrap = wrapWidth > 0.0f;
   PixelLayout p = Measure(text, st, *font, st.fontSize, wrap, wrapWidth * scale);
   return {p.maxWidth / scale, p.height / scale};
@@ -156,7 +164,7 @@ Vec2 MeasureText(const RichText& text, const TextLayoutSettings& st, float wrapW
 TextLayout LayoutText(const RichText& text, const TextLayoutSettings& st, const Rect& rect) {
   TextLayout out;
   std::shared_ptr<Font> font = st.font ? st.font : Font::Default();
-  const float scale = std::max(st.scaleFactor, 1e-4f);
+  const float scale = SafeScale(st.scaleFactor);
   const float widthPx = rect.width * scale;
   const float heightPx = rect.height * scale;
   const bool wrap = st.horizontalOverflow == HorizontalWrapMode::Wrap;

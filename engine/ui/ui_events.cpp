@@ -127,13 +127,19 @@ void UISystem::ProcessEvents() {
       const bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
       ProcessPointer(slot, t.position, pressed, released, false);
     }
-    std::erase_if(pointers_, [&](auto& kv) {
-      if (kv.first < 0) return false;
+    // Fingers that lifted are done; fingers that vanished without lifting let go here.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+      bool stillDown = it->first < 0;
       for (const Touch& t : in.touches())
-        if (t.fingerId == kv.first && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-          return false;
-      return true;
-    });
+        if (t.fingerId == it->first && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+          stillDown = true;
+      if (stillDown) {
+        ++it;
+        continue;
+      }
+      CancelPress(it->second);
+      it = pointers_.erase(it);
+    }
     lastMouse_ = Vec2(in.mousePosition());
     return;
   }
@@ -143,9 +149,19 @@ void UISystem::ProcessEvents() {
   // After a touch the mouse rests where the finger lifted; it hovers again once it really moves.
   if (touchActive_ && (mouse != lastMouse_ || pressed)) touchActive_ = false;
   lastMouse_ = mouse;
+  // Fingers that vanished without lifting (the input was cleared) let go of what they held.
+  for (auto it = pointers_.begin(); it != pointers_.end();) {
+    if (it->first < 0) {
+      ++it;
+      continue;
+    }
+    CancelPress(it->second);
+    it = pointers_.erase(it);
+  }
   PointerSlot& slot = pointers_[-1];
   slot.data.pointerId = -1;
   slot.frame = frame;
+  if (slot.down && !pressed && !released && !in.GetMouseButton(0)) CancelPress(slot);
   ProcessPointer(slot, mouse, pressed, released, !touchActive_);
   const Vec2 wheel = in.mouseScrollDelta();
   if ((wheel.x != 0.0f || wheel.y != 0.0f) && slot.data.pointerCurrentRaycast.isValid()) {
@@ -167,10 +183,14 @@ void UISystem::ProcessPointer(PointerSlot& slot, Vec2 position, bool pressed, bo
   GameObject* over = e.pointerCurrentRaycast.gameObject.get();
 
   if (hover || pressed) UpdateHover(e, over);
-  if (pressed) ProcessPress(e);
+  if (pressed) {
+    slot.down = true;
+    ProcessPress(e);
+  }
   // The release frame's movement still reaches the drag, so it ends where the finger lifted.
-  if (!pressed) ProcessDrag(e);
-  if (released) {
+  if (!pressed && slot.down) ProcessDrag(e);
+  if (released && slot.down) {
+    slot.down = false;
     ProcessRelease(e);
     // A finger that lifts is no longer over anything; the mouse stays where it is.
     if (!hover) UpdateHover(e, nullptr);
@@ -262,15 +282,23 @@ void UISystem::ProcessDrag(PointerEventData& e) {
     ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(e); });
 }
 
-void UISystem::ProcessRelease(PointerEventData& e) {
-  GameObject* hit = e.pointerCurrentRaycast.gameObject.get();
+void UISystem::CancelPress(PointerSlot& slot) {
+  if (!slot.down) return;
+  slot.down = false;
+  PointerEventData& e = slot.data;
+  ProcessRelease(e, true);
+  UpdateHover(e, nullptr);
+}
+
+void UISystem::ProcessRelease(PointerEventData& e, bool cancelled) {
+  GameObject* hit = cancelled ? nullptr : e.pointerCurrentRaycast.gameObject.get();
   if (GameObject* p = e.pointerPress.get())
     ExecuteEvents::Execute<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
   GameObject* pressedClick = e.pointerClick.get();
   if (e.eligibleForClick && pressedClick && pressedClick == clickHandler)
     ExecuteEvents::Execute<IPointerClickHandler>(pressedClick, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
-  else if (e.dragging && e.pointerDrag)
+  else if (e.dragging && e.pointerDrag && hit)
     ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(e); });
   if (e.dragging)
     if (GameObject* d = e.pointerDrag.get())

@@ -23,7 +23,8 @@ bool UIImage::StateChanged() {
   RectTransform* rt = rectTransform();
   return Track(last_, State{s, s ? s->texture.get() : nullptr, s ? s->rect : Rect{},
                             s ? s->border : Vec4(0.0f), type, fillMethod, fillOrigin,
-                            std::clamp(fillAmount, 0.0f, 1.0f), fillClockwise, fillCenter,
+                            std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f),
+                            fillClockwise, fillCenter,
                             preserveAspect, pixelsPerUnitMultiplier, color,
                             rt ? rt->pivot : Vec2(0.5f)});
 }
@@ -112,7 +113,7 @@ void UIImage::PopulateSliced(UIMesh& mesh, const Rect& r, const MeshContext& con
 }
 
 void UIImage::PopulateFilled(UIMesh& mesh, const Rect& r) const {
-  const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+  const float amount = std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
   const Rect uv = sprite ? sprite->uvRect() : Rect{0, 0, 1, 1};
   if (amount >= 1.0f) {

@@ -68,13 +68,17 @@ class UISystem {
  private:
   struct PointerSlot {
     PointerEventData data;
-    int frame = -1;  // frame it was last processed in
+    int frame = -1;     // frame it was last processed in
+    bool down = false;  // between its press and its release
   };
   void HookRenderer();
   void ProcessPointer(PointerSlot& slot, Vec2 position, bool pressed, bool released, bool hover);
   void ProcessPress(PointerEventData& e);
   void ProcessDrag(PointerEventData& e);
-  void ProcessRelease(PointerEventData& e);
+  // A cancelled release ends the press and the drag without a click or a drop.
+  void ProcessRelease(PointerEventData& e, bool cancelled = false);
+  // Ends a press whose release never came (input cleared, a finger that vanished).
+  void CancelPress(PointerSlot& slot);
   void UpdateHover(PointerEventData& e, GameObject* target);
 
   Engine& engine_;

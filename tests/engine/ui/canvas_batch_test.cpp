@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/headless_runner.h"
 #include "engine/render/texture.h"
@@ -259,6 +260,29 @@ TEST_F(BatchTest, RadialFillSweepsItsShareOfATurnInAStretchedRect) {
   const Vertex2D& second = img.mesh().vertices()[2];
   EXPECT_NEAR(second.position.x, -150.0f, 1e-3f);
   EXPECT_NEAR(second.position.y, -50.0f, 1e-3f);
+}
+
+TEST_F(BatchTest, BadNumbersFromDataNeverBreakTheBuild) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  UIImage& img = Image("Fill", {0, 0}, {300, 200});
+  img.type = UIImage::Type::Filled;
+  img.fillAmount = nan;
+  GameObject& go = ui_test::Node("Label", canvas_->transform(), {0, 0}, {300, 100});
+  Text& t = go.AddComponent<Text>();
+  t.text = "odd sizes";
+  t.fontSize = nan;
+  t.lineSpacing = inf;
+  runner_.Step();
+  EXPECT_TRUE(img.mesh().empty());
+  t.fontSize = 1e9f;
+  t.text = "huge";
+  runner_.Step();
+  t.fontSize = -5;
+  runner_.Step();
+  img.fillAmount = inf;
+  runner_.Step();
+  EXPECT_NEAR(MeshArea(img.mesh()), 300.0f * 200.0f, 1.0f);
 }
 
 TEST_F(BatchTest, HorizontalFillStartsAtItsOrigin) {

@@ -378,6 +378,39 @@ TEST_F(EventTest, HandlersMayDestroyTheObjectsInvolved) {
   runner_.Tap({540, 960});
 }
 
+TEST_F(EventTest, APressWhoseReleaseNeverCameIsLetGo) {
+  Button& button = a_->AddComponent<Button>();
+  Recorder& r = Record(*b_);
+  (void)r;
+  int clicks = 0;
+  Subscription s = button.onClick.Subscribe([&] { ++clicks; });
+  // The window loses the input state mid-press (the platform clears it on focus loss).
+  runner_.Press(At(*a_));
+  runner_.Step();
+  EXPECT_TRUE(button.isPointerDown());
+  runner_.engine().input().Clear();
+  runner_.Step();
+  EXPECT_FALSE(button.isPointerDown());
+  EXPECT_EQ(clicks, 0);
+  // A finger that vanishes mid-drag ends its drag.
+  InputEvent e;
+  e.type = InputEvent::Type::TouchDown;
+  e.fingerId = 5;
+  e.x = At(*b_).x;
+  e.y = At(*b_).y;
+  runner_.Queue(e);
+  runner_.Step();
+  e.type = InputEvent::Type::TouchMove;
+  e.x += 40;
+  runner_.Queue(e);
+  runner_.Step();
+  runner_.engine().input().Clear();
+  runner_.Step();
+  EXPECT_THAT(log_, ElementsAre("B.down", "B.begin", "B.drag", "B.up", "B.end"));
+  runner_.Tap(At(*a_));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventTest, PressingASelectableSelectsItAndPressingNothingClears) {
   Button& button = a_->AddComponent<Button>();
   runner_.Tap(At(*a_));
