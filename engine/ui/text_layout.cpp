@@ -225,7 +225,6 @@ TextLayout LayoutText(const RichText& text, const TextLayoutSettings& st, const 
       if (g.page && g.width > 0 && g.height > 0) {
         const float left = pen + float(g.offsetX);
         const float bottomDown = baseline - float(g.offsetY);
-        const float topDown = bottomDown - float(g.height);
         PlacedGlyph pg;
         pg.quad = Rect{toUnitsX(left), toUnitsY(bottomDown), float(g.width) / scale,
                        float(g.height) / scale};
@@ -235,7 +234,6 @@ TextLayout LayoutText(const RichText& text, const TextLayoutSettings& st, const 
         pg.color = cs.color ? Color(cs.color->r, cs.color->g, cs.color->b, cs.color->a * st.color.a)
                             : st.color;
         pg.charIndex = i;
-        (void)topDown;
         out.glyphs.push_back(pg);
       }
       pen += g.advance;

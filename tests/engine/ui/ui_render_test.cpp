@@ -117,6 +117,19 @@ TEST_F(UiRenderTest, SliderFillCoversItsShareOfTheTrack) {
   EXPECT_LT(Distance(PixelAt(img, int(right) - 20, y), kTrackColor), 0.08f);
 }
 
+TEST_F(UiRenderTest, ScrolledSwatchesAreClippedToTheirView) {
+  const Image img = Frame();
+  const auto view = scene_.swatchView->GetWorldCorners();
+  const int y = int((view[0].y + view[1].y) * 0.5f);
+  // The first swatch straddles the left edge: inside the view it shows, just outside it doesn't.
+  const Rgb inside = PixelAt(img, int(view[0].x) + 3, y);
+  const Rgb outside = PixelAt(img, int(view[0].x) - 3, y);
+  EXPECT_GT(Distance(inside, kPanelColor), 0.2f);
+  EXPECT_LT(Distance(outside, kPanelColor), 0.03f);
+  // Past the right edge too: the row is longer than the view.
+  EXPECT_LT(Distance(PixelAt(img, int(view[2].x) + 3, y), kPanelColor), 0.03f);
+}
+
 TEST_F(UiRenderTest, ScriptedPointerClicksTogglesAndDrags) {
   int clicks = 0;
   Subscription sub = scene_.button->onClick.Subscribe([&] { ++clicks; });

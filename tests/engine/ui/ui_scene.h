@@ -7,6 +7,10 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
@@ -33,6 +37,8 @@ struct PanelScene {
   ToggleGroup* group = nullptr;
   Button* button = nullptr;
   InputField* field = nullptr;
+  RectTransform* swatchView = nullptr;
+  ScrollRect* swatches = nullptr;
 };
 
 inline UIImage& AddImage(GameObject& go, std::shared_ptr<Sprite> sprite, Color color,
@@ -126,7 +132,35 @@ inline PanelScene BuildPanelScene() {
   ph.fontStyle = FontStyle::Italic;
   s.field->placeholder = &ph;
 
-  GameObject& footer = Node("Footer", p, {0, 120}, {820, 160}, {0.5f, 0.0f});
+  // A clipped, horizontally scrolled row of fabric swatches, scrolled part way along.
+  GameObject& view = Node("Swatches", p, {0, -1050}, {720, 130}, {0.5f, 1.0f});
+  AddImage(view, Sprites::RoundedRect(20), Color(0.94f, 0.93f, 0.91f));
+  view.AddComponent<RectMask2D>();
+  s.swatchView = &RT(view);
+  GameObject& content = GameObject::CreateWith<RectTransform>("Content", &view.transform());
+  RT(content).anchorMin = RT(content).anchorMax = {0.0f, 0.5f};
+  RT(content).pivot = {0.0f, 0.5f};
+  RT(content).sizeDelta = {10, 130};
+  auto& strip = content.AddComponent<HorizontalLayoutGroup>();
+  strip.spacing = 20;
+  strip.padding = {20, 20, 15, 15};
+  strip.childAlignment = TextAnchor::MiddleLeft;
+  auto& fit = content.AddComponent<ContentSizeFitter>();
+  fit.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+  const Color fabrics[] = {{0.85f, 0.30f, 0.35f}, {0.95f, 0.65f, 0.25f}, {0.35f, 0.65f, 0.45f},
+                           {0.30f, 0.45f, 0.80f}, {0.55f, 0.35f, 0.70f}, {0.20f, 0.20f, 0.25f},
+                           {0.90f, 0.80f, 0.70f}, {0.60f, 0.80f, 0.85f}};
+  for (const Color& c : fabrics) {
+    GameObject& sw = GameObject::CreateWith<RectTransform>("Swatch", &content.transform());
+    RT(sw).sizeDelta = {100, 100};
+    AddImage(sw, Sprites::Circle(128), c, UIImage::Type::Simple);
+  }
+  s.swatches = &view.AddComponent<ScrollRect>();
+  s.swatches->content = &RT(content);
+  s.swatches->vertical = false;
+  RT(content).anchoredPosition.x = -70;  // the first swatch is cut by the left edge
+
+  GameObject& footer = Node("Footer", p, {0, 90}, {820, 140}, {0.5f, 0.0f});
   AddLabel(footer,
            "Tap a size, slide to set the hem length, then press <color=#D04A02>Sew</color>. "
            "Unknown <tags> stay visible.",
