@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -98,11 +99,22 @@ void Canvas::UpdateLayout() {
   // The canvas covers its pixel rect: centre on the rect's centre, one unit = s pixels.
   rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.5f);
   rt->sizeDelta = Vec2(px.width, px.height) / s;
-  rt->localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-  rt->localScale = Vec3(s, s, 1.0f);
-  rt->localPosition = Vec3(px.center(), rt->localPosition.z);
-  rt->SyncLocalPosition(Rect{});
-  const Rect rootRect = rt->RectIn(Rect{});
+  if (Transform* parent = rt->parent()) {
+    // Under another object (a level's step holder, say) the canvas still maps onto the screen:
+    // its world pose is set so world space is screen pixels, as for a canvas at the root.
+    rt->SetPosition(Vec3(px.center(), 0.0f));
+    rt->SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const Vec3 ps = parent->lossyScale();
+    auto inv = [](float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 1.0f; };
+    rt->localScale = Vec3(s * inv(ps.x), s * inv(ps.y), inv(ps.z));
+    rt->SyncLocalPosition(rt->parentRect());
+  } else {
+    rt->localRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    rt->localScale = Vec3(s, s, 1.0f);
+    rt->localPosition = Vec3(px.center(), 0.0f);
+    rt->SyncLocalPosition(Rect{});
+  }
+  const Rect rootRect = rt->RectIn(rt->parentRect());
   Mat4 m = glm::translate(Mat4(1.0f), Vec3(px.center(), 0.0f));
   m = glm::scale(m, Vec3(s, s, 1.0f));
 

@@ -25,8 +25,8 @@ enum class RenderMode {
 // pixels / scaleFactor, which a CanvasScaler on the same object sets), lays its tree out and keeps
 // its vertex lists, rebuilding them only when something changed. Canvases draw in increasing
 // sortingOrder, camera canvases before overlay ones; within a canvas, in hierarchy order.
-// A screen-space canvas positions itself, so it belongs at the scene root. A canvas below another
-// canvas is drawn as part of that one.
+// A screen-space canvas positions itself, so world space below it is screen pixels even when it
+// sits under a moved or scaled object. A canvas below another canvas is drawn as part of that one.
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "ui_test_util.h"
 
 namespace engine {
@@ -244,6 +245,34 @@ TEST_F(RectTransformTest, ACanvasFollowsItsCameraViewportInCameraMode) {
   canvas_->renderMode = RenderMode::ScreenSpaceOverlay;
   Canvas::ForceUpdateCanvases();
   EXPECT_NEAR(RT(*canvas_).GetWorldCorners()[0].y, 0.0f, 0.01f);
+}
+
+TEST_F(RectTransformTest, ACanvasUnderAMovedObjectStillCoversTheScreen) {
+  GameObject& holder = GameObject::Create("Step Holder");
+  holder.transform().localPosition = {3, -2, 7};
+  holder.transform().localScale = {0.5f, 0.5f, 0.5f};
+  holder.transform().SetLocalEulerAngles({0, 30, 0});
+  Canvas& canvas = ui_test::MakeCanvas("Step Canvas", 1);
+  canvas.transform().SetParent(&holder.transform(), false);
+  GameObject& box = ui_test::Node("Box", canvas.transform(), {100, 0}, {200, 100}, {0, 0.5f});
+  Canvas::ForceUpdateCanvases();
+  const auto c = RT(canvas).GetWorldCorners();
+  EXPECT_NEAR(c[0].x, 0.0f, 1e-2f);
+  EXPECT_NEAR(c[0].y, 0.0f, 1e-2f);
+  EXPECT_NEAR(c[2].x, 1080.0f, 1e-2f);
+  EXPECT_NEAR(c[2].y, 1920.0f, 1e-2f);
+  const auto b = RT(box).GetWorldCorners();
+  // Pivot in the middle, 100 from the left edge: the box spans x 0..200.
+  EXPECT_NEAR(b[0].x, 0.0f, 1e-2f);
+  EXPECT_NEAR(b[2].x, 200.0f, 1e-2f);
+  EXPECT_NEAR(b[0].y, 910.0f, 1e-2f);
+  EXPECT_TRUE(RT(box).ContainsScreenPoint({150, 960}));
+  // Drawing agrees with the queries.
+  box.AddComponent<UIImage>();
+  runner_.Step();
+  ASSERT_EQ(canvas.batch().vertices.size(), 4u);
+  EXPECT_NEAR(canvas.batch().vertices[0].position.x, 0.0f, 1e-2f);
+  EXPECT_NEAR(canvas.batch().vertices[0].position.y, 910.0f, 1e-2f);
 }
 
 TEST_F(RectTransformTest, ACanvasWithoutARectTransformSaysSo) {
