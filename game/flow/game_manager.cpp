@@ -61,6 +61,26 @@ void GameManager::Awake() {
   if (levelCount == 1) Show(notif, true);
 }
 
+namespace {
+// The fields of one rack slot of the rack record.
+struct RackSlot {
+  std::vector<std::string>& clothes;
+  std::vector<std::string>& parents;
+  std::vector<MaterialRef>& materials;
+  std::int32_t& levelNumber;
+  bool& isVip;
+  std::string& vipName;
+};
+
+RackSlot SlotOf(FleaMarket& r, int slot) {
+  switch (slot) {
+    case 1: return {r.clothes1, r.clothes1Parent, r.clothesMat1, r.levelNumber1, r.isVip1, r.vipName1};
+    case 2: return {r.clothes2, r.clothes2Parent, r.clothesMat2, r.levelNumber2, r.isVip2, r.vipName2};
+    default: return {r.clothes3, r.clothes3Parent, r.clothesMat3, r.levelNumber3, r.isVip3, r.vipName3};
+  }
+}
+}  // namespace
+
 void GameManager::FillRackSlot(int slot, int index) {
   if (index < 0 || index >= int(levels.size())) {
     Log("Rack slot " + std::to_string(slot) + " points at catalogue entry " + std::to_string(index) +
@@ -68,34 +88,13 @@ void GameManager::FillRackSlot(int slot, int index) {
     return;
   }
   const Level& level = levels[size_t(index)];
-  FleaMarket& rack = fleaMarket.front();
-  const MainConfiguration& c = level.mainConfig;
-  switch (slot) {
-    case 1:
-      rack.clothes1 = c.hangeredClothesName;
-      rack.clothes1Parent = c.hangeredParentName;
-      rack.clothesMat1 = c.clothesMat;
-      rack.levelNumber1 = index;
-      rack.isVip1 = c.isVIP;
-      rack.vipName1 = level.VIPName;
-      break;
-    case 2:
-      rack.clothes2 = c.hangeredClothesName;
-      rack.clothes2Parent = c.hangeredParentName;
-      rack.clothesMat2 = c.clothesMat;
-      rack.levelNumber2 = index;
-      rack.isVip2 = c.isVIP;
-      rack.vipName2 = level.VIPName;
-      break;
-    default:
-      rack.clothes3 = c.hangeredClothesName;
-      rack.clothes3Parent = c.hangeredParentName;
-      rack.clothesMat3 = c.clothesMat;
-      rack.levelNumber3 = index;
-      rack.isVip3 = c.isVIP;
-      rack.vipName3 = level.VIPName;
-      break;
-  }
+  RackSlot s = SlotOf(fleaMarket.front(), slot);
+  s.clothes = level.mainConfig.hangeredClothesName;
+  s.parents = level.mainConfig.hangeredParentName;
+  s.materials = level.mainConfig.clothesMat;
+  s.levelNumber = index;
+  s.isVip = level.mainConfig.isVIP;
+  s.vipName = level.VIPName;
 }
 
 void GameManager::ApplyToUnlock(int stage) {
