@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "publisher/services.h"
+
+namespace publisher {
+
+// How often an ad request is filled by the local package.
+struct FillMode {
+  enum class Kind { Ready, None, Random };
+  Kind kind = Kind::Ready;
+  // Chance in [0, 1] that one request fills; used by Random only.
+  double probability = 1.0;
+
+  static FillMode Ready() { return {Kind::Ready, 1.0}; }
+  static FillMode None() { return {Kind::None, 0.0}; }
+  static FillMode Random(double p) { return {Kind::Random, p}; }
+
+  // "ready", "none" or "random:P", the form ParseFillMode reads.
+  std::string ToString() const;
+  bool operator==(const FillMode&) const = default;
+};
+
+// Settings of the local package. The defaults are what a player gets; tests and the command line
+// shorten the times or change the fill.
+struct LocalServicesConfig {
+  FillMode fill = FillMode::Ready();
+  // Seeds the random fill and the choice of made-up ad creatives, so runs repeat.
+  std::uint32_t seed = 1;
+  // Unscaled seconds an interstitial shows before its close button appears.
+  double interstitialCountdown = 3.0;
+  // Unscaled seconds a rewarded ad must be watched before it pays.
+  double rewardedDuration = 5.0;
+  // Real seconds after start during which no interstitial is shown.
+  double startDelay = 30.0;
+  // Real seconds from the end of one interstitial before the next may show.
+  double minGap = 45.0;
+  // Reported instead of the stored choice until the player picks one in the privacy dialog; lets
+  // testers reach the UA and NE states, which no dialog answer gives.
+  std::optional<ConsentState> consentOverride;
+
+  // Exactly "ready", "none" or "random:P" with P a plain decimal in [0, 1] ("0", "0.25", "1").
+  // Anything else gives nullopt and a sentence in `error`.
+  static std::optional<FillMode> ParseFillMode(std::string_view text, std::string* error);
+  // A non-negative, finite number of seconds written as a plain decimal ("0", "2.5").
+  static std::optional<double> ParseSeconds(std::string_view text, std::string* error);
+
+  // Reads a publisher.json settings file: an object with any of "ads" (a fill mode text),
+  // "interstitialStartDelaySeconds", "interstitialMinGapSeconds", "interstitialCountdownSeconds",
+  // "rewardedSeconds" (non-negative numbers), "seed" (an integer 0..4294967295) and "consent"
+  // ("UA" or "NE"). All or nothing: on any problem (missing or unreadable file, broken JSON, an
+  // unknown key, a bad value) `config` is left as it was and `error` names the file and the
+  // problem.
+  static bool LoadSettingsFile(const std::filesystem::path& path, LocalServicesConfig& config,
+                               std::string* error);
+};
+
+// "UA", "NPA", "PA", "NE", "UNKNOWN".
+const char* ConsentStateName(ConsentState state);
+std::optional<ConsentState> ParseConsentStateName(std::string_view name);
+
+}  // namespace publisher
