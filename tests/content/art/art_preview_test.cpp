@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "content/art/character_parts.h"
+#include "content/art/fabrics.h"
 #include "content/art/garments.h"
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
@@ -100,6 +101,39 @@ TEST_F(ArtPreview, Wardrobe) {
         for (int c = 0; c < 3; ++c)
           sheet.At(x, int(rows.size() - 1 - r) * rows[r].height + y)[c] = rows[r].At(x, y)[c];
   Save(sheet, "art_wardrobe.png");
+}
+
+Image Stack(const std::vector<Image>& rows) {
+  int w = 0, h = 0;
+  for (const Image& r : rows) w = std::max(w, r.width), h += r.height;
+  Image sheet(w, h, 3);
+  int y0 = h;
+  for (const Image& r : rows) {
+    y0 -= r.height;
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x)
+        for (int c = 0; c < 3; ++c) sheet.At(x, y0 + y)[c] = r.At(x, y)[c];
+  }
+  return sheet;
+}
+
+void ClearScene() {
+  for (GameObject* go : GetRootObjects())
+    if (go->name != "Key light" && go->name != "Fill light") DestroyImmediate(*go);
+}
+
+TEST_F(ArtPreview, Fabrics) {
+  std::vector<Image> row, rows;
+  const char* garment = std::getenv("ART_GARMENT") ? std::getenv("ART_GARMENT") : "Skirt_Midi";
+  for (std::string_view m : FabricMaterialNames()) {
+    Place(BodyMesh(), SkinMaterial(3), {0, 0, 0});
+    Place(GarmentMesh(garment), FabricMaterial(m), {0, 0, 0});
+    row.push_back(Shoot({0.3f, 1.0f, -1.6f}, {0, 0.75f, 0}, 30.0f, 150, 200));
+    ClearScene();
+    if (row.size() == 9) rows.push_back(SideBySide(row)), row.clear();
+  }
+  if (!row.empty()) rows.push_back(SideBySide(row));
+  Save(Stack(rows), "art_fabrics.png");
 }
 
 }  // namespace
