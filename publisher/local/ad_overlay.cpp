@@ -96,13 +96,11 @@ AdOverlay::AdOverlay(Kind kind, const AdCreative& creative, double duration)
   if (rewarded) {
     RectTransform& track = ui::MakeRect("Progress", root, {0.5f, 0.0f}, {0, 96}, {900, 30});
     ui::AddImage(track, Sprites::RoundedRect(15), Color(1, 1, 1, 0.28f)).raycastTarget = false;
-    UIImage& fill = ui::AddImage(ui::MakeStretched("Fill", track), Sprites::White(),
-                                 Color(1.0f, 0.82f, 0.22f));
-    fill.type = UIImage::Type::Filled;
-    fill.fillMethod = UIImage::FillMethod::Horizontal;
-    fill.fillOrigin = 0;
-    fill.raycastTarget = false;
-    progressFill_ = &fill;
+    // The fill grows by its right anchor, so both of its ends stay rounded like the track.
+    RectTransform& fill = ui::MakeStretched("Fill", track);
+    fill.anchorMax = {0.0f, 1.0f};
+    ui::AddImage(fill, Sprites::RoundedRect(15), Color(1.0f, 0.82f, 0.22f)).raycastTarget = false;
+    progressFill_ = fill.gameObject().GetComponent<UIImage>();
   }
   Refresh();
 }
@@ -139,8 +137,10 @@ void AdOverlay::Refresh() {
   }
   if (Text* t = countdown_.get())
     t->text = finished() ? "Reward earned" : "Reward in " + std::to_string(seconds);
-  if (UIImage* fill = progressFill_.get())
-    fill->fillAmount = duration_ > 0.0 ? float(std::min(1.0, elapsed_ / duration_)) : 1.0f;
+  if (UIImage* fill = progressFill_.get()) {
+    const double share = duration_ > 0.0 ? std::min(1.0, elapsed_ / duration_) : 1.0;
+    static_cast<RectTransform&>(fill->transform()).anchorMax.x = float(share);
+  }
 }
 
 void AdOverlay::Dispose() {

@@ -36,23 +36,24 @@ ConsentDialog::ConsentDialog(Kind kind, ConsentState current) : kind_(kind) {
 
   ui::AddImage(ui::MakeStretched("Scrim", root), nullptr, Color(0.05f, 0.04f, 0.08f, 0.62f));
   RectTransform& panel =
-      ui::MakeRect("Panel", root, {0.5f, 0.5f}, {0, 0}, {940, settings ? 1180.0f : 1040.0f});
+      ui::MakeRect("Panel", root, {0.5f, 0.5f}, {0, 0}, {940, settings ? 1150.0f : 930.0f});
   ui::AddImage(panel, Sprites::RoundedRect(56), kPaper);
 
-  ui::AddText(ui::MakeRect("Title", panel, {0.5f, 1.0f}, {0, -70}, {840, 100}),
+  ui::AddText(ui::MakeRect("Title", panel, {0.5f, 1.0f}, {0, -60}, {840, 100}),
               settings ? "Privacy settings" : "Your privacy", 64, kInk, TextAnchor::MiddleCenter,
               true);
-  ui::AddText(ui::MakeRect("Body", panel, {0.5f, 1.0f}, {0, -200}, {820, 400}),
+  ui::AddText(ui::MakeRect("Body", panel, {0.5f, 1.0f}, {0, -190}, {820, 290}),
               "We and our ad partners use data from this device to show ads and to see how the "
               "game is played. Choose whether ads may be picked for you. You can change this at "
               "any time in Settings.",
               40, Color(0.30f, 0.28f, 0.36f), TextAnchor::UpperLeft);
   if (settings)
-    ui::AddText(ui::MakeRect("Current", panel, {0.5f, 1.0f}, {0, -610}, {820, 70}),
+    ui::AddText(ui::MakeRect("Current", panel, {0.5f, 1.0f}, {0, -500}, {820, 70}),
                 std::string("Current choice: <b>") + ChoiceText(current) + "</b>", 40, kInk,
                 TextAnchor::MiddleLeft);
 
-  const float firstRow = settings ? 330.0f : 230.0f;
+  // From the bottom: Close (settings only), then "Only necessary", then "Accept".
+  const float firstRow = settings ? 220.0f : 90.0f;
   Button& accept = ui::MakeButton("Accept", panel, {0.5f, 0.0f}, {0, firstRow + 170}, {760, 140},
                                   "Accept", kAccent, Color::white(), 52);
   Button& necessary = ui::MakeButton("Only necessary", panel, {0.5f, 0.0f}, {0, firstRow},
@@ -62,7 +63,7 @@ ConsentDialog::ConsentDialog(Kind kind, ConsentState current) : kind_(kind) {
   acceptClicked_ = accept.onClick.Subscribe([this] { Choose(Option::Accept); });
   necessaryClicked_ = necessary.onClick.Subscribe([this] { Choose(Option::OnlyNecessary); });
   if (settings) {
-    Button& close = ui::MakeButton("Close", panel, {0.5f, 0.0f}, {0, 90}, {420, 120}, "Close",
+    Button& close = ui::MakeButton("Close", panel, {0.5f, 0.0f}, {0, 70}, {420, 120}, "Close",
                                    Color(0, 0, 0, 0), Color(0.40f, 0.38f, 0.46f), 46);
     close_ = &close;
     closeClicked_ = close.onClick.Subscribe([this] { Choose(Option::Close); });
