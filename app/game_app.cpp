@@ -1,17 +1,46 @@
 #include "app/game_app.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
-#include "engine/core/headless_runner.h"
+#include "app/autoplay.h"
+#include "app/run_report.h"
+#include "content/content.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/application.h"
+#include "engine/render/render_system.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_util.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/storage/png_codec.h"
 #include "engine/storage/prefs.h"
+#include "game/character/character_builder.h"
+#include "publisher/recording_services.h"
 
 namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+bool HaveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return false;
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
 
 int RunGame(const Options& options) {
   std::optional<std::filesystem::path> overrideDir;
@@ -24,12 +53,131 @@ int RunGame(const Options& options) {
   engine::RemoveLeftoverTempFiles(folder.path);
   auto store = std::make_unique<engine::KeyValueStore>(folder.path);
   engine::Prefs::Use(store.get());
+  if (options.seedGiven) game::CharacterBuilder::Random().seed(options.seed);
 
-  engine::HeadlessRunner runner;
-  for (int i = 0; i < options.frames; ++i) runner.Step();
+  std::string contentError = content::RegisterScenes(content::ContentSettings{});
+  if (!contentError.empty()) {
+    std::fprintf(stderr, "hemloft: %s\n", contentError.c_str());
+    engine::Prefs::Use(nullptr);
+    return 1;
+  }
 
+  // Without a display (CI, a terminal) the window lives on SDL's offscreen driver: same frames,
+  // nothing on screen, simulated time.
+  if ((options.headless || !HaveDisplay()) && !options.autoplay && options.frames == 0) {
+    // Nothing would ever end a run without a window to close.
+    std::fprintf(stderr, "hemloft: %s\n",
+                 options.headless ? "--headless needs --frames N or --autoplay to know when to stop"
+                                  : "no display found; run it on a desktop, or add --frames N or "
+                                    "--autoplay to run without one");
+    engine::Prefs::Use(nullptr);
+    return 1;
+  }
+  const bool headless = options.headless || !HaveDisplay();
+  if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::PlatformConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.fullscreen = options.fullscreen;
+  config.title = "Hemloft";
+  config.headless = headless;
+  config.vsync = !headless;
+  engine::Application application(config);
+  const bool hasWindow = application.Init();
+  if (!hasWindow) engine::Log("No window could be opened; running without one");
+
+  int exitCode = 0;
+  {
+    engine::Engine engine;
+    if (hasWindow) application.InstallRenderer(engine);
+
+    // Until the publisher's own package is in, ads are filled at once and analytics recorded.
+    publisher::RecordingServices services;
+    publisher::Services::Use(&services);
+    auto deliver = engine.AddFrameHook(engine::FrameStage::PreUpdate, [&] { services.DeliverAll(); });
+
+    RunReport report;
+    std::optional<Clock::time_point> reloadStarted;
+    // Frames left until the first frame of the new day has run (-1: not measuring).
+    int reloadFramesLeft = -1;
+    int settleFrames = -1;
+    int gameLoads = 0;
+    auto unloading = engine.sceneUnloading.Subscribe([&](int index) {
+      if (index == 1 && gameLoads > 0) reloadStarted = Clock::now();
+    });
+    auto loaded = engine.sceneLoaded.Subscribe([&](int index) {
+      if (index != 1) return;
+      if (++gameLoads > 1) {
+        ++report.levels;
+        if (reloadStarted) reloadFramesLeft = 1;
+      }
+    });
+
+    std::unique_ptr<AutoplayDriver> bot;
+    if (options.autoplay) bot = std::make_unique<AutoplayDriver>(engine, options.seed);
+
+    engine.LoadSceneNow(0);
+    const auto runStart = Clock::now();
+    auto last = runStart;
+    const bool fixedStep = headless;
+    std::optional<engine::Image> shot;
+    for (;;) {
+      if (hasWindow && !application.PumpEvents(engine)) break;
+      if (bot) bot->BeforeFrame();
+      const auto now = Clock::now();
+      float dt = fixedStep ? 1.0f / 60.0f
+                           : std::chrono::duration<float>(now - last).count();
+      last = now;
+      const auto frameStart = Clock::now();
+      const bool loadingBefore = reloadFramesLeft >= 0;
+      engine.Frame(dt);
+      // After the last day the run goes on a moment, so the picture shows the new day, not the fade.
+      if (options.autoplay && report.levels >= options.days && reloadFramesLeft < 0 && settleFrames < 0)
+        settleFrames = 90;
+      const bool daysDone = settleFrames >= 0 && settleFrames-- == 0;
+      const bool framesDone = options.frames > 0 && report.frames >= options.frames;
+      const bool finished = daysDone || framesDone;
+      if (finished && options.screenshot && hasWindow) shot = application.ReadBackBuffer();
+      if (hasWindow) application.SwapBuffers();
+      report.frameMs.push_back(MsSince(frameStart));
+      ++report.frames;
+      // The reload ends with the first frame of the new day (the frame after the load).
+      if (loadingBefore && reloadFramesLeft == 1 && --reloadFramesLeft == 0) {
+        report.reloadMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - *reloadStarted).count());
+        reloadFramesLeft = -1;
+        reloadStarted.reset();
+      }
+      if (finished) break;
+    }
+    report.wallSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+
+    if (options.screenshot) {
+      std::string error;
+      if (!shot) {
+        std::fprintf(stderr, "hemloft: no picture to write to %s (no window or GPU)\n",
+                     options.screenshot->c_str());
+        exitCode = 1;
+      } else if (!engine::WritePngFile(*options.screenshot, *shot, &error)) {
+        std::fprintf(stderr, "hemloft: %s\n", error.c_str());
+        exitCode = 1;
+      }
+    }
+    if (options.report) {
+      std::string error;
+      if (!engine::WriteFileAtomic(*options.report, report.ToJson() + "\n", &error)) {
+        std::fprintf(stderr, "hemloft: %s\n", error.c_str());
+        exitCode = 1;
+      }
+    }
+    if (options.autoplay && report.levels < options.days) {
+      std::fprintf(stderr, "hemloft: autoplay finished %d of %d days\n", report.levels, options.days);
+      exitCode = 1;
+    }
+    publisher::Services::Use(nullptr);
+  }
   engine::Prefs::Use(nullptr);
-  return 0;
+  return exitCode;
 }
 
 int Main(int argc, char** argv) {

@@ -1,0 +1,52 @@
+#include "app/autoplay.h"
+
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "game/flow/steps_manager.h"
+#include "game/flow/tap_steps.h"
+
+namespace app {
+
+using namespace engine;
+
+AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed) : engine_(engine), rng_(seed) {}
+
+void AutoplayDriver::Tap(Vec2 p) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerDown;
+  e.x = p.x;
+  e.y = p.y;
+  engine_.input().Queue(e);
+  pressedAt_ = p;
+  releaseIn_ = 3;
+}
+
+void AutoplayDriver::BeforeFrame() {
+  if (releaseIn_ > 0 && --releaseIn_ == 0) {
+    InputEvent e;
+    e.type = InputEvent::Type::PointerUp;
+    e.x = pressedAt_.x;
+    e.y = pressedAt_.y;
+    engine_.input().Queue(e);
+    releaseIn_ = -1;
+    // A person looks at the screen a moment before the next tap.
+    waitFrames_ = std::uniform_int_distribution<int>(20, 45)(rng_);
+    return;
+  }
+  if (releaseIn_ > 0) return;
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  game::StepsManager* steps = game::StepsManager::instance.get();
+  game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
+  if (dynamic_cast<game::TapStep*>(step)) {
+    // Somewhere in the middle of the picture, away from the header and the bottom bar.
+    std::uniform_real_distribution<float> jitter(-0.15f, 0.15f);
+    Tap({Screen::width * (0.5f + jitter(rng_)), Screen::height * (0.45f + jitter(rng_))});
+  } else {
+    waitFrames_ = 10;
+  }
+}
+
+}  // namespace app

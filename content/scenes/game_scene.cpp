@@ -1,0 +1,115 @@
+// The game scene (index 1): one day. The game manager, the three environments, the camera that
+// follows the live step camera, the UI canvas, the fader and the day transition.
+
+#include "content/animations.h"
+#include "content/scenes/scenes.h"
+#include "content/templates/templates.h"
+#include "content/ui/ui_builder.h"
+#include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/sprites.h"
+#include "game/economy/unlock_system.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/utility.h"
+#include "game/services/mission_analytics.h"
+
+namespace content {
+
+using namespace engine;
+using namespace content::ui;
+
+namespace {
+
+GameObject& Backdrop(const std::string& name, Transform& parent, Color color, Vec3 position, Vec3 scale) {
+  GameObject& g = GameObject::Create(name, &parent);
+  g.transform().localPosition = position;
+  g.transform().localScale = scale;
+  g.AddComponent<MeshFilter>().sharedMesh = primitives::Cube(1.0f);
+  auto material = Material::Create(shaders::kLit, name);
+  material->SetColor("_BaseColor", color);
+  g.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+  return g;
+}
+
+GameObject& Room(const std::string& name, Color wall, Color floor) {
+  GameObject& room = GameObject::Create(name);
+  Backdrop("Floor", room.transform(), floor, {0, -0.05f, 1.0f}, {8, 0.1f, 7});
+  Backdrop("BackWall", room.transform(), wall, {0, 2.5f, 3.0f}, {8, 5, 0.1f});
+  return room;
+}
+
+}  // namespace
+
+void BuildGameScene(const game::LevelCatalogue& catalogue) {
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.transform().localPosition = {0, 1.25f, -3.4f};
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.backgroundColor = Color(0.99f, 0.9f, 0.92f, 1.0f);
+  camera.fieldOfView = 45.0f;
+  cameraObject.AddComponent<CameraBrain>().defaultBlend = 1.0f;
+
+  GameObject& sun = GameObject::Create("Directional Light");
+  sun.transform().SetEulerAngles({40, 30, 0});
+  sun.AddComponent<Light>().intensity = 0.9f;
+
+  GameObject& mainGame = Room("MainGameEnvironment", Color(0.93f, 0.86f, 0.98f), Color(0.84f, 0.74f, 0.66f));
+  GameObject& menu = Room("MenuEnvironment", Color(0.98f, 0.9f, 0.86f), Color(0.8f, 0.7f, 0.62f));
+  GameObject& thrift = GameObject::Create("ThriftShop");
+  mainGame.SetActive(false);
+  menu.SetActive(false);
+
+  GameObject::Create("Utility").AddComponent<game::Utility>();
+  GameObject::Create("MissionAnalytics").AddComponent<game::MissionAnalytics>();
+  auto& unlocks = GameObject::Create("UnlockSystem").AddComponent<game::UnlockSystem>();
+  unlocks.unlockables = {{3, nullptr, nullptr, nullptr, nullptr, game::Unlockable::painter},
+                         {8, nullptr, nullptr, nullptr, nullptr, game::Unlockable::texturePainter},
+                         {14, nullptr, nullptr, nullptr, nullptr, game::Unlockable::iron},
+                         {22, nullptr, nullptr, nullptr, nullptr, game::Unlockable::XL_Tag}};
+
+  // The UI canvas the screens hang under.
+  Canvas& ui = MakeCanvas("UI", nullptr, 0);
+  RectTransform& balancePill = MakeRect("Balance", ui.transform(), {1.0f, 1.0f}, {-40, -60}, {260, 90});
+  AddImage(balancePill, Sprites::RoundedRect(44), Color(1, 1, 1, 0.92f));
+  RectTransform& coin = MakeRect("Coin", balancePill, {0.0f, 0.5f}, {20, 0}, {60, 60});
+  AddImage(coin, Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f, 1.0f));
+  Text& balanceText = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {160, 80}), "0", 46,
+                              palette::ink, TextAnchor::MiddleRight, true);
+
+  // The day transition and the fader sit above everything.
+  Canvas& transitionCanvas = MakeCanvas("TransitionCanvas", nullptr, 90);
+  RectTransform& wipe = MakeStretched("Transition", transitionCanvas.transform());
+  AddImage(wipe, Sprites::SoftGradient(), palette::lilac);
+  auto& transition = wipe.gameObject().AddComponent<Animator>(TransitionController());
+  wipe.gameObject().SetActive(false);
+
+  Canvas& faderCanvas = MakeCanvas("FaderCanvas", nullptr, 100);
+  RectTransform& cover = MakeStretched("Fader", faderCanvas.transform());
+  AddImage(cover, nullptr, palette::cream);
+  auto& fader = cover.gameObject().AddComponent<Animator>(FaderController());
+
+  GameObject& managerObject = GameObject::Create("GameManager");
+  auto& gm = managerObject.AddComponent<game::GameManager>();
+  gm.levels = catalogue.levels();
+  gm.defaultFlea = catalogue.defaultFlea();
+  gm.fleaMarket = {catalogue.defaultFlea()};
+  gm.thriftShopTemplate = ThriftShopTemplate();
+  gm.LevelTemplate = LevelTemplate(catalogue);
+  gm.sessionChecker = SessionCheckerTemplate();
+  gm.balance = 200;
+  gm.balanceText = balanceText;
+  gm.fader = fader;
+  gm.transitionAnim = transition;
+  gm.mainGameEnvironment = mainGame;
+  gm.menuEnvironment = menu;
+  gm.thriftShop = thrift;
+  gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+}
+
+}  // namespace content

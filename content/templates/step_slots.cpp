@@ -1,0 +1,33 @@
+#include "content/templates/templates.h"
+#include "content/ui/ui_builder.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/ui/sprites.h"
+
+namespace content {
+
+using namespace engine;
+using namespace content::ui;
+
+GameObject& AddStepSlot(const StepLists& lists, const std::string& name, Vec3 cameraPosition, Vec3 lookAt,
+                        const std::string& hint) {
+  GameObject& step = GameObject::Create(name, lists.steps);
+  step.SetActive(false);
+
+  GameObject& cam = GameObject::Create(name + "Camera", lists.cameras);
+  cam.transform().localPosition = cameraPosition;
+  cam.transform().LookAt(cam.transform().parent() ? cam.transform().parent()->TransformPoint(lookAt) : lookAt);
+  cam.AddComponent<VirtualCamera>().priority = 10;
+
+  RectTransform& entry = MakeStretched(name + "UI", *lists.ui);
+  entry.gameObject().SetActive(false);
+  if (!hint.empty()) {
+    RectTransform& pill = MakeRect("Hint", entry, {0.5f, 0.12f}, {0, 0}, {760, 120});
+    AddImage(pill, Sprites::RoundedRect(48), Color(1, 1, 1, 0.88f));
+    Text& text = AddText(MakeStretched("Label", pill), hint, 44, palette::ink);
+    text.raycastTarget = false;
+    pill.gameObject().GetComponent<UIImage>()->raycastTarget = false;
+  }
+  return step;
+}
+
+}  // namespace content

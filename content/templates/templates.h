@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/template.h"
+#include "game/flow/level_catalogue.h"
+
+namespace engine {
+class Material;
+}
+namespace game {
+class CharacterBuilder;
+}
+
+namespace content {
+
+// The thrift-shop content: the rack with its three hangers, the keeper and the shop's sequencer.
+engine::Template ThriftShopTemplate();
+// A level: the runtime on the root, its sequencer (child 0) and the model with every garment of
+// the catalogue (child 1).
+engine::Template LevelTemplate(const game::LevelCatalogue& catalogue);
+// The run marker kept across loads.
+engine::Template SessionCheckerTemplate();
+
+// The model's body, head, hair styles, accessories and own outfit under `model`, wired into the
+// character builder that picks among them.
+void BuildModelCharacter(engine::Transform& model, game::CharacterBuilder& builder);
+
+// A garment object with its skinned renderer (hanger version when `onHanger`), named `name`.
+engine::GameObject& MakeGarment(const std::string& name, engine::Transform& parent, bool onHanger);
+// The fabric material of that catalogue name.
+std::shared_ptr<engine::Material> FabricByName(const std::string& name);
+
+// A step of a sequencer: one step object, its virtual camera and its step UI entry, added at
+// the end of the three lists. Returns the step's object for the caller to add its Step.
+struct StepLists {
+  engine::Transform* steps = nullptr;
+  engine::Transform* cameras = nullptr;
+  engine::Transform* ui = nullptr;
+};
+engine::GameObject& AddStepSlot(const StepLists& lists, const std::string& name, engine::Vec3 cameraPosition,
+                                engine::Vec3 lookAt, const std::string& hint);
+
+}  // namespace content

@@ -1,0 +1,87 @@
+// The thrift shop: a street corner with a shop front, the round rack with three hangers, and the
+// shop's own sequencer. Until the rack can be swiped, its step picks the front garment on a tap.
+
+#include "content/templates/templates.h"
+#include "content/ui/ui_builder.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/primitives.h"
+#include "game/character/character_builder.h"
+#include "game/flow/step_start.h"
+#include "game/flow/steps_manager.h"
+#include "game/flow/tap_steps.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+GameObject& Solid(const std::string& name, Transform& parent, std::shared_ptr<Mesh> mesh, Color color,
+                  Vec3 position, Vec3 scale = Vec3(1.0f)) {
+  GameObject& g = GameObject::Create(name, &parent);
+  g.transform().localPosition = position;
+  g.transform().localScale = scale;
+  g.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
+  auto material = Material::Create(shaders::kLit, name);
+  material->SetColor("_BaseColor", color);
+  g.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+  return g;
+}
+}  // namespace
+
+Template ThriftShopTemplate() {
+  return Template{"ThriftShop", [](GameObject& root) {
+    root.AddComponent<game::CharacterBuilder>();
+    // Child 0 holds the rack; its first child carries the rack's dressing (three hangers).
+    GameObject& rackRoot = GameObject::Create("RackRoot", &root.transform());
+    GameObject& rack = GameObject::Create("Rack", &rackRoot.transform());
+    rack.transform().localPosition = {0.0f, 0.0f, 0.6f};
+    Solid("Pole", rack.transform(), primitives::Cube(1.0f), Color(0.75f, 0.7f, 0.65f), {0, 0.9f, 0},
+          {0.05f, 1.8f, 0.05f});
+    Solid("Ring", rack.transform(), primitives::Cube(1.0f), Color(0.8f, 0.75f, 0.7f), {0, 1.75f, 0},
+          {1.3f, 0.03f, 0.03f});
+    Solid("Base", rack.transform(), primitives::Cube(1.0f), Color(0.55f, 0.5f, 0.48f), {0, 0.02f, 0},
+          {0.7f, 0.04f, 0.7f});
+    for (int i = 0; i < 3; ++i) {
+      GameObject& hanger = GameObject::Create("Hanger" + std::to_string(i + 1), &rack.transform());
+      hanger.transform().localPosition = {(float(i) - 1.0f) * 0.42f, 1.72f, 0.0f};
+      for (const char* parent : {"HangerUpper", "HangerLower", "HangerFull"})
+        GameObject::Create(parent, &hanger.transform()).SetActive(false);
+    }
+
+    // The street and the shop front.
+    GameObject& street = GameObject::Create("Street", &root.transform());
+    Solid("Pavement", street.transform(), primitives::Cube(1.0f), Color(0.86f, 0.82f, 0.8f), {0, -0.05f, 1},
+          {8, 0.1f, 6});
+    Solid("ShopFront", street.transform(), primitives::Cube(1.0f), Color(0.98f, 0.74f, 0.8f), {0, 1.6f, 2.4f},
+          {5, 3.2f, 0.2f});
+    Solid("Awning", street.transform(), primitives::Cube(1.0f), Color(0.45f, 0.75f, 0.7f), {0, 3.0f, 2.1f},
+          {5.2f, 0.25f, 0.8f});
+    Solid("Window", street.transform(), primitives::Cube(1.0f), Color(0.8f, 0.92f, 1.0f), {-1.5f, 1.5f, 2.28f},
+          {1.4f, 1.6f, 0.05f});
+    Solid("Door", street.transform(), primitives::Cube(1.0f), Color(0.55f, 0.38f, 0.45f), {1.4f, 1.1f, 2.28f},
+          {0.9f, 2.0f, 0.05f});
+
+    // The shop's sequencer.
+    GameObject& sequencer = GameObject::Create("Sequencer", &root.transform());
+    auto& steps = sequencer.AddComponent<game::StepsManager>();
+    GameObject& stepParent = GameObject::Create("Steps", &sequencer.transform());
+    GameObject& cameraParent = GameObject::Create("Cameras", &sequencer.transform());
+    Canvas& canvas = ui::MakeCanvas("CanvasStep", &sequencer.transform(), 1);
+    steps.stepParent = stepParent;
+    steps.cameraParent = cameraParent;
+    steps.stepUI = canvas.gameObject();
+    StepLists lists{&stepParent.transform(), &cameraParent.transform(), &canvas.transform()};
+    GameObject& pick = AddStepSlot(lists, "ClotheSelection", {0, 1.5f, -2.2f}, {0, 1.2f, 0.6f},
+                                   "Tap to take the front garment");
+    pick.AddComponent<game::TapToPickGarmentStep>().rackSlot = 1;
+    sequencer.AddComponent<game::StepStart>().steps = steps;
+  }};
+}
+
+Template SessionCheckerTemplate() {
+  return Template{"SessionChecker", [](GameObject&) {}};
+}
+
+}  // namespace content
