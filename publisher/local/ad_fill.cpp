@@ -6,8 +6,10 @@ AdFill::AdFill(FillMode mode, std::uint32_t seed) : mode_(mode), rng_(seed) {}
 
 bool AdFill::Draw() {
   switch (mode_.kind) {
-    case FillMode::Kind::Ready: return true;
-    case FillMode::Kind::None: return false;
+    case FillMode::Kind::Ready:
+      return true;
+    case FillMode::Kind::None:
+      return false;
     case FillMode::Kind::Random: {
       // mt19937's output sequence is fixed by the standard (the distributions are not), so the
       // uniform value is formed by hand to repeat across standard libraries. u < 1 always, so

@@ -23,16 +23,36 @@ constexpr double kTimeSlack = 1e-6;
 
 const std::array<AdCreative, 5>& Creatives() {
   static const std::array<AdCreative, 5> all{{
-      {"Puddlestep Boots", "Rain boots that laugh at puddles.", "Shop now",
-       {0.09f, 0.31f, 0.38f, 1.0f}, {0.93f, 0.98f, 0.97f, 1.0f}, {0.08f, 0.60f, 0.58f, 1.0f}},
-      {"Quillberry Tea", "Steeped slow, sipped slower.", "Try a cup",
-       {0.36f, 0.10f, 0.25f, 1.0f}, {1.00f, 0.95f, 0.96f, 1.0f}, {0.80f, 0.20f, 0.45f, 1.0f}},
-      {"Cloudnap Pillows", "Sleep like it's Sunday, every day.", "Learn more",
-       {0.20f, 0.18f, 0.42f, 1.0f}, {0.96f, 0.95f, 1.00f, 1.0f}, {0.45f, 0.40f, 0.90f, 1.0f}},
-      {"Pebble Pals", "Match three pebbles, make a friend. Free to play.", "Play now",
-       {0.40f, 0.22f, 0.08f, 1.0f}, {1.00f, 0.97f, 0.92f, 1.0f}, {0.93f, 0.48f, 0.14f, 1.0f}},
-      {"Sunloom Yarn", "Wool as soft as a slow Saturday.", "See colours",
-       {0.27f, 0.32f, 0.08f, 1.0f}, {0.98f, 0.99f, 0.92f, 1.0f}, {0.52f, 0.66f, 0.10f, 1.0f}},
+      {"Puddlestep Boots",
+       "Rain boots that laugh at puddles.",
+       "Shop now",
+       {0.09f, 0.31f, 0.38f, 1.0f},
+       {0.93f, 0.98f, 0.97f, 1.0f},
+       {0.08f, 0.60f, 0.58f, 1.0f}},
+      {"Quillberry Tea",
+       "Steeped slow, sipped slower.",
+       "Try a cup",
+       {0.36f, 0.10f, 0.25f, 1.0f},
+       {1.00f, 0.95f, 0.96f, 1.0f},
+       {0.80f, 0.20f, 0.45f, 1.0f}},
+      {"Cloudnap Pillows",
+       "Sleep like it's Sunday, every day.",
+       "Learn more",
+       {0.20f, 0.18f, 0.42f, 1.0f},
+       {0.96f, 0.95f, 1.00f, 1.0f},
+       {0.45f, 0.40f, 0.90f, 1.0f}},
+      {"Pebble Pals",
+       "Match three pebbles, make a friend. Free to play.",
+       "Play now",
+       {0.40f, 0.22f, 0.08f, 1.0f},
+       {1.00f, 0.97f, 0.92f, 1.0f},
+       {0.93f, 0.48f, 0.14f, 1.0f}},
+      {"Sunloom Yarn",
+       "Wool as soft as a slow Saturday.",
+       "See colours",
+       {0.27f, 0.32f, 0.08f, 1.0f},
+       {0.98f, 0.99f, 0.92f, 1.0f},
+       {0.52f, 0.66f, 0.10f, 1.0f}},
   }};
   return all;
 }
@@ -49,8 +69,8 @@ const AdCreative& CreativeAt(std::uint32_t index) {
 
 AdOverlay::AdOverlay(Kind kind, const AdCreative& creative, double duration)
     : kind_(kind), duration_(std::max(0.0, duration)) {
-  Canvas& canvas = ui::MakeCanvas(kind == Kind::Rewarded ? "Rewarded Ad" : "Interstitial Ad",
-                                  ui::kAdOrder);
+  Canvas& canvas =
+      ui::MakeCanvas(kind == Kind::Rewarded ? "Rewarded Ad" : "Interstitial Ad", ui::kAdOrder);
   Transform& root = canvas.transform();
   root_ = &canvas.gameObject();
 
@@ -61,12 +81,12 @@ AdOverlay::AdOverlay(Kind kind, const AdCreative& creative, double duration)
   ui::AddImage(card, Sprites::RoundedRect(56), creative.card);
   RectTransform& logo = ui::MakeRect("Logo", card, {0.5f, 1.0f}, {0, -110}, {360, 360});
   ui::AddImage(logo, Sprites::Circle(256), creative.accent);
-  ui::AddText(ui::MakeStretched("Initial", logo), Initial(creative.product), 190,
-              Color::white(), TextAnchor::MiddleCenter, true);
-  ui::AddText(ui::MakeRect("Product", card, {0.5f, 1.0f}, {0, -520}, {820, 120}),
-              creative.product, 76, kInk, TextAnchor::MiddleCenter, true);
-  ui::AddText(ui::MakeRect("Tagline", card, {0.5f, 1.0f}, {0, -650}, {760, 150}),
-              creative.tagline, 46, Color(0.32f, 0.30f, 0.38f), TextAnchor::UpperCenter);
+  ui::AddText(ui::MakeStretched("Initial", logo), Initial(creative.product), 190, Color::white(),
+              TextAnchor::MiddleCenter, true);
+  ui::AddText(ui::MakeRect("Product", card, {0.5f, 1.0f}, {0, -520}, {820, 120}), creative.product,
+              76, kInk, TextAnchor::MiddleCenter, true);
+  ui::AddText(ui::MakeRect("Tagline", card, {0.5f, 1.0f}, {0, -650}, {760, 150}), creative.tagline,
+              46, Color(0.32f, 0.30f, 0.38f), TextAnchor::UpperCenter);
   ui::AddText(ui::MakeRect("Rating", card, {0.5f, 1.0f}, {0, -820}, {760, 70}),
               "\u2605\u2605\u2605\u2605\u2605  4.8", 44, creative.accent, TextAnchor::MiddleCenter);
   // Looks like the advertiser's call to action; the local package has nowhere to send it.
@@ -80,16 +100,16 @@ AdOverlay::AdOverlay(Kind kind, const AdCreative& creative, double duration)
   ui::AddText(ui::MakeStretched("Label", badge), "Ad", 40, kInk, TextAnchor::MiddleCenter, true);
 
   const bool rewarded = kind == Kind::Rewarded;
-  RectTransform& pill =
-      rewarded ? ui::MakeRect("Countdown", root, {0.5f, 1.0f}, {0, -44}, {460, 96})
-               : ui::MakeRect("Countdown", root, {1.0f, 1.0f}, {-44, -44}, {330, 96});
+  RectTransform& pill = rewarded
+                            ? ui::MakeRect("Countdown", root, {0.5f, 1.0f}, {0, -44}, {460, 96})
+                            : ui::MakeRect("Countdown", root, {1.0f, 1.0f}, {-44, -44}, {330, 96});
   ui::AddImage(pill, Sprites::RoundedRect(44), kChrome).raycastTarget = false;
   countdownPill_ = &pill.gameObject();
   countdown_ = &ui::AddText(ui::MakeStretched("Label", pill), "", 42, Color::white(),
                             TextAnchor::MiddleCenter, true);
 
-  Button& close = ui::MakeButton("Close", root, {1.0f, 1.0f}, {-44, -44}, {120, 120}, "X",
-                                 kChrome, Color::white(), 56);
+  Button& close = ui::MakeButton("Close", root, {1.0f, 1.0f}, {-44, -44}, {120, 120}, "X", kChrome,
+                                 Color::white(), 56);
   close_ = &close;
   closeClicked_ = close.onClick.Subscribe([this] { OnCloseClicked(); });
 
@@ -120,7 +140,9 @@ void AdOverlay::OnCloseClicked() {
   watchedAtClose_ = tickedFrame_ == Time::frameCount ? elapsedBeforeFrame_ : elapsed_;
 }
 
-bool AdOverlay::finished() const { return elapsed_ + kTimeSlack >= duration_; }
+bool AdOverlay::finished() const {
+  return elapsed_ + kTimeSlack >= duration_;
+}
 
 bool AdOverlay::finishedAtClose() const {
   return closeRequested_ && watchedAtClose_ + kTimeSlack >= duration_;

@@ -13,7 +13,9 @@
 namespace publisher {
 namespace {
 
-std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
+std::string ErrnoText() {
+  return std::error_code(errno, std::generic_category()).message();
+}
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {

@@ -17,11 +17,16 @@ constexpr Color kSoft{0.90f, 0.88f, 0.96f, 1.0f};
 
 const char* ChoiceText(ConsentState state) {
   switch (state) {
-    case ConsentState::PA: return "Personalised ads";
-    case ConsentState::NPA: return "Only necessary";
-    case ConsentState::UA: return "Not personalised (age)";
-    case ConsentState::NE: return "Not asked in your region";
-    case ConsentState::UNKNOWN: return "Not chosen yet";
+    case ConsentState::PA:
+      return "Personalised ads";
+    case ConsentState::NPA:
+      return "Only necessary";
+    case ConsentState::UA:
+      return "Not personalised (age)";
+    case ConsentState::NE:
+      return "Not asked in your region";
+    case ConsentState::UNKNOWN:
+      return "Not chosen yet";
   }
   return "Not chosen yet";
 }
@@ -79,9 +84,12 @@ void ConsentDialog::Choose(Option option) {
 
 Button* ConsentDialog::button(Option option) const {
   switch (option) {
-    case Option::Accept: return accept_.get();
-    case Option::OnlyNecessary: return necessary_.get();
-    case Option::Close: return close_.get();
+    case Option::Accept:
+      return accept_.get();
+    case Option::OnlyNecessary:
+      return necessary_.get();
+    case Option::Close:
+      return close_.get();
   }
   return nullptr;
 }

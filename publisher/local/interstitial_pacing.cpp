@@ -19,14 +19,20 @@ void InterstitialPacing::RecordShown(double now) {
   actionSinceLast_ = false;
 }
 
-void InterstitialPacing::RecordClosed(double now) { lastClosed_ = now; }
+void InterstitialPacing::RecordClosed(double now) {
+  lastClosed_ = now;
+}
 
 const char* InterstitialPacing::Name(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Show: return "allowed";
-    case Verdict::TooEarly: return "too soon after start";
-    case Verdict::TooSoon: return "too soon after the last interstitial";
-    case Verdict::NoPlayerAction: return "no player action since the last interstitial";
+    case Verdict::Show:
+      return "allowed";
+    case Verdict::TooEarly:
+      return "too soon after start";
+    case Verdict::TooSoon:
+      return "too soon after the last interstitial";
+    case Verdict::NoPlayerAction:
+      return "no player action since the last interstitial";
   }
   return "?";
 }

@@ -54,7 +54,9 @@ LocalServicesConfig Sanitized(LocalServicesConfig c) {
   return c;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 constexpr double kAnalyticsRetrySeconds = 10.0;
 
@@ -181,9 +183,13 @@ void LocalServices::DeliverDue() {
   }
 }
 
-void LocalServices::Queue(std::function<void()> callback) { due_.push_back(std::move(callback)); }
+void LocalServices::Queue(std::function<void()> callback) {
+  due_.push_back(std::move(callback));
+}
 
-bool LocalServices::ModalOpen() const { return ad_ != nullptr || dialog_ != nullptr; }
+bool LocalServices::ModalOpen() const {
+  return ad_ != nullptr || dialog_ != nullptr;
+}
 
 bool LocalServices::CanShow(const char* what) const {
   if (engine::Engine::Current() == &engine_) return true;
@@ -194,7 +200,9 @@ bool LocalServices::CanShow(const char* what) const {
 // ---------------------------------------------------------------------------------------------
 // Advertisements
 
-bool LocalServices::IsRewardedAdReady() { return fill_.QueryRewarded(); }
+bool LocalServices::IsRewardedAdReady() {
+  return fill_.QueryRewarded();
+}
 
 void LocalServices::ShowRewardedAd(const std::string& location,
                                    std::function<void(bool)> onResult) {
@@ -230,8 +238,7 @@ void LocalServices::ShowInterstitial(const std::string& location,
   const char* skip = nullptr;
   if (ModalOpen()) {
     skip = "another ad or dialog is open";
-  } else if (auto verdict = pacing_.Check(clock_());
-             verdict != InterstitialPacing::Verdict::Show) {
+  } else if (auto verdict = pacing_.Check(clock_()); verdict != InterstitialPacing::Verdict::Show) {
     skip = InterstitialPacing::Name(verdict);
   } else if (!fill_.FillInterstitial()) {
     skip = "no ad filled";

@@ -76,7 +76,8 @@ class LocalServices : public Services {
   // are "levelUp" and "missionStarted" with "level" first, then the game's parameters, and
   // "missionCompleted"/"missionFailed" with the game's parameters, preceded by "level" = the
   // number of the mission last started when one is open (the game passes that number only
-  // inside its "missionName" text).
+  // inside its "missionName" text). The target mask and the timed/internal flags are not
+  // written: the game always passes the same values.
   void LogEvent(int targets, const std::string& name, const EventParams& params, bool timed,
                 bool internal) override;
   void LevelUp(int level, const EventParams& params) override;

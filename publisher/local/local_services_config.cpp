@@ -27,8 +27,8 @@ std::optional<double> ParsePlainDecimal(std::string_view text) {
   for (char c : text)
     if (c != '.' && (c < '0' || c > '9')) return std::nullopt;
   double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                   std::chars_format::fixed);
+  auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
@@ -44,8 +44,10 @@ std::string Quoted(std::string_view text) {
 
 std::string FillMode::ToString() const {
   switch (kind) {
-    case Kind::Ready: return "ready";
-    case Kind::None: return "none";
+    case Kind::Ready:
+      return "ready";
+    case Kind::None:
+      return "none";
     case Kind::Random: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "random:%g", probability);
@@ -134,9 +136,8 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
     } else if (key == "rewardedSeconds") {
       if (!seconds(key, value, next.rewardedDuration)) return false;
     } else if (key == "seed") {
-      const bool inRange =
-          value.is_number_unsigned() ||
-          (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+      const bool inRange = value.is_number_unsigned() ||
+                           (value.is_number_integer() && value.get<std::int64_t>() >= 0);
       if (!inRange || value.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
         SetError(error, where + ": \"seed\" must be a whole number from 0 to 4294967295");
         return false;
@@ -146,8 +147,9 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
       const std::optional<ConsentState> state =
           value.is_string() ? ParseConsentStateName(value.get<std::string>()) : std::nullopt;
       if (state != ConsentState::UA && state != ConsentState::NE) {
-        SetError(error, where + ": \"consent\" may only be \"UA\" or \"NE\" (the other states "
-                                "come from the player's answer)");
+        SetError(error, where +
+                            ": \"consent\" may only be \"UA\" or \"NE\" (the other states "
+                            "come from the player's answer)");
         return false;
       }
       next.consentOverride = state;
@@ -162,11 +164,16 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
 
 const char* ConsentStateName(ConsentState state) {
   switch (state) {
-    case ConsentState::UA: return "UA";
-    case ConsentState::NPA: return "NPA";
-    case ConsentState::PA: return "PA";
-    case ConsentState::NE: return "NE";
-    case ConsentState::UNKNOWN: return "UNKNOWN";
+    case ConsentState::UA:
+      return "UA";
+    case ConsentState::NPA:
+      return "NPA";
+    case ConsentState::PA:
+      return "PA";
+    case ConsentState::NE:
+      return "NE";
+    case ConsentState::UNKNOWN:
+      return "UNKNOWN";
   }
   return "UNKNOWN";
 }

@@ -152,8 +152,8 @@ class RewardedResultTest : public AdFlowTest, public ::testing::WithParamInterfa
   // The fixture's protected parts, for the scripts.
   using AdFlowTest::runner;
   using AdFlowTest::runner_;
-  using AdFlowTest::services_;
   using AdFlowTest::services;
+  using AdFlowTest::services_;
   using AdFlowTest::TapButton;
 };
 
@@ -176,66 +176,70 @@ TEST_P(RewardedResultTest, ReportsExactlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, RewardedResultTest,
-    ::testing::Values(
-        RewardedCase{"WatchedToTheEndThenClosed",
-                     [](RewardedResultTest& t) {
-                       t.runner().RunFor(2.0f);
-                       EXPECT_EQ(t.services().adCountdownText()->text, "Reward earned");
-                       t.TapButton(t.services().adCloseButton());
-                     },
-                     {true}},
-        RewardedCase{"ClosedEarly",
-                     [](RewardedResultTest& t) {
-                       t.runner().RunFor(1.0f);
-                       t.TapButton(t.services().adCloseButton());
-                     },
-                     {false}},
-        RewardedCase{"ClosedJustBeforeTheEnd",
-                     [](RewardedResultTest& t) {
-                       t.runner().RunFor(1.7f);
-                       // The click lands in the frame the countdown would have finished.
-                       t.TapButton(t.services().adCloseButton());
-                     },
-                     {false}},
-        RewardedCase{"CloseClickedTwiceInOneFrame",
-                     [](RewardedResultTest& t) {
-                       t.runner().RunFor(2.0f);
-                       engine::Button* close = t.services().adCloseButton();
-                       close->Press();
-                       close->Press();
-                     },
-                     {true}},
-        RewardedCase{"CloseTappedTwice",
-                     [](RewardedResultTest& t) {
-                       const engine::Vec2 at = ScreenCenter(*t.services().adCloseButton());
-                       t.runner().Tap(at);
-                       t.runner().Tap(at);
-                     },
-                     {false}},
-        RewardedCase{"SceneLoadedDuringTheAd",
-                     [](RewardedResultTest& t) {
-                       engine::SceneManager::LoadScene(kSceneIndex);
-                       t.runner().Step(2);
-                       EXPECT_NE(engine::GameObject::Find("Level Root"), nullptr);
-                       ASSERT_TRUE(t.services().adShowing()) << "the ad survives the load";
-                       EXPECT_EQ(Time::timeScale, 0.0f);
-                       t.runner().RunFor(2.0f);
-                       t.TapButton(t.services().adCloseButton());
-                     },
-                     {true}},
-        RewardedCase{"OverlayDestroyedByTheGame",
-                     [](RewardedResultTest& t) {
-                       engine::Destroy(*t.services().adOverlay());
-                       t.runner().Step();
-                     },
-                     {false}},
-        RewardedCase{"EngineDestroyedDuringTheAd",
-                     [](RewardedResultTest& t) {
-                       // Nothing may be called after this: the callback's world is gone.
-                       t.runner_.reset();
-                       t.services_.reset();
-                     },
-                     {}}),
+    ::testing::Values(RewardedCase{"WatchedToTheEndThenClosed",
+                                   [](RewardedResultTest& t) {
+                                     t.runner().RunFor(2.0f);
+                                     EXPECT_EQ(t.services().adCountdownText()->text,
+                                               "Reward earned");
+                                     t.TapButton(t.services().adCloseButton());
+                                   },
+                                   {true}},
+                      RewardedCase{"ClosedEarly",
+                                   [](RewardedResultTest& t) {
+                                     t.runner().RunFor(1.0f);
+                                     t.TapButton(t.services().adCloseButton());
+                                   },
+                                   {false}},
+                      RewardedCase{"ClosedJustBeforeTheEnd",
+                                   [](RewardedResultTest& t) {
+                                     t.runner().RunFor(1.7f);
+                                     // The click lands in the frame the countdown would have
+                                     // finished.
+                                     t.TapButton(t.services().adCloseButton());
+                                   },
+                                   {false}},
+                      RewardedCase{"CloseClickedTwiceInOneFrame",
+                                   [](RewardedResultTest& t) {
+                                     t.runner().RunFor(2.0f);
+                                     engine::Button* close = t.services().adCloseButton();
+                                     close->Press();
+                                     close->Press();
+                                   },
+                                   {true}},
+                      RewardedCase{"CloseTappedTwice",
+                                   [](RewardedResultTest& t) {
+                                     const engine::Vec2 at =
+                                         ScreenCenter(*t.services().adCloseButton());
+                                     t.runner().Tap(at);
+                                     t.runner().Tap(at);
+                                   },
+                                   {false}},
+                      RewardedCase{"SceneLoadedDuringTheAd",
+                                   [](RewardedResultTest& t) {
+                                     engine::SceneManager::LoadScene(kSceneIndex);
+                                     t.runner().Step(2);
+                                     EXPECT_NE(engine::GameObject::Find("Level Root"), nullptr);
+                                     ASSERT_TRUE(t.services().adShowing())
+                                         << "the ad survives the load";
+                                     EXPECT_EQ(Time::timeScale, 0.0f);
+                                     t.runner().RunFor(2.0f);
+                                     t.TapButton(t.services().adCloseButton());
+                                   },
+                                   {true}},
+                      RewardedCase{"OverlayDestroyedByTheGame",
+                                   [](RewardedResultTest& t) {
+                                     engine::Destroy(*t.services().adOverlay());
+                                     t.runner().Step();
+                                   },
+                                   {false}},
+                      RewardedCase{"EngineDestroyedDuringTheAd",
+                                   [](RewardedResultTest& t) {
+                                     // Nothing may be called after this: the callback's world is
+                                     // gone.
+                                     t.runner_.reset();
+                                     t.services_.reset();
+                                   },
+                                   {}}),
     [](const ::testing::TestParamInfo<RewardedCase>& info) { return info.param.name; });
 
 TEST_F(AdFlowTest, EngineGoneBeforeAWaitingCallbackDropsIt) {
@@ -278,7 +282,8 @@ struct ImmediateCase {
   bool expectedResult;  // rewarded only
 };
 
-class ImmediateAnswerTest : public AdFlowTest, public ::testing::WithParamInterface<ImmediateCase> {};
+class ImmediateAnswerTest : public AdFlowTest,
+                            public ::testing::WithParamInterface<ImmediateCase> {};
 
 TEST_P(ImmediateAnswerTest, ArrivesFromTheNextFrame) {
   const ImmediateCase& c = GetParam();
@@ -387,8 +392,8 @@ TEST_F(AdFlowTest, BannerIsAThinStripThatTakesOnlyItsOwnPointersAndSurvivesLoads
   services().ShowBanner();
   runner().Step();
   ASSERT_NE(services().bannerStrip(), nullptr);
-  auto corners = static_cast<engine::RectTransform&>(services().bannerStrip()->transform())
-                     .GetWorldCorners();
+  auto corners =
+      static_cast<engine::RectTransform&>(services().bannerStrip()->transform()).GetWorldCorners();
   // 110 canvas units at 540 px for 1080 units.
   EXPECT_NEAR(corners[0].y, 0.0f, 0.5f);
   EXPECT_NEAR(corners[1].y - corners[0].y, 55.0f, 0.5f);

@@ -63,9 +63,8 @@ TEST_F(AnalyticsTest, EventLinesAreExactlyAsWritten) {
   services().LogEvent(kAnalyticsTarget, "empty", {}, false, false);
   const std::vector<std::string> lines = ReadLines(file());
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            R"({"time":"2026-12-23T11:17:55.123Z","event":"rvImpression","params":)"
-            R"({"location":"shop","adReady":1,"lastMissionID":4}})");
+  EXPECT_EQ(lines[0], R"({"time":"2026-12-23T11:17:55.123Z","event":"rvImpression","params":)"
+                      R"({"location":"shop","adReady":1,"lastMissionID":4}})");
   EXPECT_EQ(lines[1],
             R"({"time":"2026-12-23T11:17:55.123Z","event":"optionalMissionStarted","params":)"
             R"({"lastMissionID":5,"optionalLevelID":2,"optionalLevelName":"Ros)"
@@ -141,18 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
     Events, ProgressionTest,
     ::testing::Values(
         ProgressionCase{"LevelUp",
-                        [](LocalServices& s) { s.LevelUp(4, {{"level", 4}}); },
+                        [](LocalServices& s) {
+                          s.LevelUp(4, {{"level", 4}});
+                        },
                         {R"(levelUp {"level":4})"}},
-        ProgressionCase{
-            "StartedThenCompleted",
-            [](LocalServices& s) {
-              s.MissionStarted(3, {{"missionName", std::string("Level 3")}});
-              s.MissionComplete({{"missionName", std::string("Level 3 completed")}});
-              s.LevelUp(4, {{"level", 4}});
-            },
-            {R"(missionStarted {"level":3,"missionName":"Level 3"})",
-             R"(missionCompleted {"level":3,"missionName":"Level 3 completed"})",
-             R"(levelUp {"level":4})"}},
+        ProgressionCase{"StartedThenCompleted",
+                        [](LocalServices& s) {
+                          s.MissionStarted(3, {{"missionName", std::string("Level 3")}});
+                          s.MissionComplete({{"missionName", std::string("Level 3 completed")}});
+                          s.LevelUp(4, {{"level", 4}});
+                        },
+                        {R"(missionStarted {"level":3,"missionName":"Level 3"})",
+                         R"(missionCompleted {"level":3,"missionName":"Level 3 completed"})",
+                         R"(levelUp {"level":4})"}},
         ProgressionCase{"StartedThenFailed",
                         [](LocalServices& s) {
                           s.MissionStarted(6, {{"missionName", std::string("Level 6")}});
@@ -162,20 +162,21 @@ INSTANTIATE_TEST_SUITE_P(
                          R"(missionFailed {"level":6,"missionName":"Level 6 failed"})"}},
         // After a skipped intro the game completes a mission it never started: no number is
         // guessed from the previous one.
-        ProgressionCase{
-            "CompletedWithoutAStart",
-            [](LocalServices& s) {
-              s.MissionStarted(2, {{"missionName", std::string("Level 2")}});
-              s.MissionComplete({{"missionName", std::string("Level 2 completed")}});
-              s.MissionComplete({{"missionName", std::string("Level 3 completed")}});
-            },
-            {R"(missionStarted {"level":2,"missionName":"Level 2"})",
-             R"(missionCompleted {"level":2,"missionName":"Level 2 completed"})",
-             R"(missionCompleted {"missionName":"Level 3 completed"})"}},
+        ProgressionCase{"CompletedWithoutAStart",
+                        [](LocalServices& s) {
+                          s.MissionStarted(2, {{"missionName", std::string("Level 2")}});
+                          s.MissionComplete({{"missionName", std::string("Level 2 completed")}});
+                          s.MissionComplete({{"missionName", std::string("Level 3 completed")}});
+                        },
+                        {R"(missionStarted {"level":2,"missionName":"Level 2"})",
+                         R"(missionCompleted {"level":2,"missionName":"Level 2 completed"})",
+                         R"(missionCompleted {"missionName":"Level 3 completed"})"}},
         // The level argument is the event's own field; a game parameter of that name takes
         // its place, as a second entry in a dictionary would.
         ProgressionCase{"GameParamNamedLevel",
-                        [](LocalServices& s) { s.LevelUp(4, {{"day", 3}, {"level", 9}}); },
+                        [](LocalServices& s) {
+                          s.LevelUp(4, {{"day", 3}, {"level", 9}});
+                        },
                         {R"(levelUp {"level":9,"day":3})"}}),
     [](const ::testing::TestParamInfo<ProgressionCase>& info) { return info.param.name; });
 
@@ -220,7 +221,8 @@ TEST(AnalyticsLogTest, BacklogIsBoundedAndDropsTheOldest) {
   const auto folder = dir / "later";
   engine::LogCapture logs;
   {
-    AnalyticsLog log(folder / "analytics.jsonl", [] { return FixedTime(); }, 3);
+    AnalyticsLog log(
+        folder / "analytics.jsonl", [] { return FixedTime(); }, 3);
     for (int i = 1; i <= 5; ++i) {
       engine::Json params = engine::Json::object();
       params["n"] = i;

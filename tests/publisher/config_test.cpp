@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadFillModeTest,
                          ::testing::Values("", "Ready", " ready", "ready ", "always", "random",
                                            "random:", "random:1.5", "random:1.0001", "random:-0.1",
                                            "random:+0.5", "random:.5", "random:1.", "random:0..5",
-                                           "random:0.5x", "random:1e-1", "random:nan",
-                                           "random:inf", "random: 0.5", "random:0,5"));
+                                           "random:0.5x", "random:1e-1", "random:nan", "random:inf",
+                                           "random: 0.5", "random:0,5"));
 
 TEST(ParseSecondsTest, AcceptsPlainNonNegativeDecimalsOnly) {
   EXPECT_EQ(LocalServicesConfig::ParseSeconds("0", nullptr), 0.0);
@@ -166,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSettings{"Missing", nullptr, "missing.json"},
         BadSettings{"Damaged", R"({"ads": "ready", )", "damaged"},
-        BadSettings{"Empty", "", "damaged"},
-        BadSettings{"NotAnObject", R"(["ready"])", "object"},
+        BadSettings{"Empty", "", "damaged"}, BadSettings{"NotAnObject", R"(["ready"])", "object"},
         // A good key before the bad one must not be applied either.
         BadSettings{"UnknownKey", R"({"interstitialMinGapSeconds": 1, "adz": "none"})", "\"adz\""},
         BadSettings{"BadFill", R"({"ads": "sometimes"})", "sometimes"},

@@ -61,11 +61,10 @@ TEST_P(FirstLaunchTest, TheAnswerIsReportedAndKeptForTheNextLaunch) {
   EXPECT_EQ(services().consentDialog(), nullptr) << "answered already";
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, FirstLaunchTest,
-                         ::testing::Values(AnswerCase{Option::Accept, ConsentState::PA,
-                                                      R"("state":"PA")"},
-                                           AnswerCase{Option::OnlyNecessary, ConsentState::NPA,
-                                                      R"("state":"NPA")"}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FirstLaunchTest,
+    ::testing::Values(AnswerCase{Option::Accept, ConsentState::PA, R"("state":"PA")"},
+                      AnswerCase{Option::OnlyNecessary, ConsentState::NPA, R"("state":"NPA")"}));
 
 TEST_F(ConsentTest, DialogTakesEveryPointerAndOutlivesASceneLoad) {
   engine::SceneManager::RegisterScene(42, "publisher-consent-scene",
@@ -115,8 +114,8 @@ TEST_F(ConsentTest, PrivacySettingsShowTheChoiceAndCanChangeOrKeepIt) {
 }
 
 TEST_F(ConsentTest, DamagedFileIsLoggedAndThePlayerIsAskedAgain) {
-  for (const char* damaged : {"{\"state\":", "{\"state\":\"MAYBE\"}", "[]", "{\"state\":4}",
-                              "{\"state\":\"UNKNOWN\"}"}) {
+  for (const char* damaged :
+       {"{\"state\":", "{\"state\":\"MAYBE\"}", "[]", "{\"state\":4}", "{\"state\":\"UNKNOWN\"}"}) {
     SCOPED_TRACE(damaged);
     std::ofstream(consentFile(), std::ios::binary) << damaged;
     runner().logs().Clear();
