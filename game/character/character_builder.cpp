@@ -105,7 +105,8 @@ void CharacterBuilder::ApplyTextures() {
   }
   for (auto& feet : feetRenderer)
     if (Renderer* r = feet.get()) r->material()->SetTexture("_texture2D", Pick(skinTextures, skinType));
-  if (Renderer* head = headRenderer.get()) head->material()->SetTexture("_BaseMap", Pick(headTextures, headType));
+  if (Renderer* head = headRenderer.get())
+    if (auto tex = Pick(headTextures, headType)) head->material()->SetMainTexture(tex);
 }
 
 void CharacterBuilder::BuildCharacter() {
