@@ -1,6 +1,11 @@
 #include "app/autoplay.h"
 
+#include <optional>
+
 #include "engine/core/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "publisher/local/local_services.h"
 #include "engine/input/input.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/tap_steps.h"
@@ -9,7 +14,35 @@ namespace app {
 
 using namespace engine;
 
-AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed) : engine_(engine), rng_(seed) {}
+AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalServices* services)
+    : engine_(engine), services_(services), rng_(seed) {}
+
+namespace {
+// The centre of a button on screen, when it can be pressed now.
+std::optional<Vec2> PressablePoint(Button* button) {
+  if (!button || !button->isActiveAndEnabled() || !button->interactable) return std::nullopt;
+  auto* rect = dynamic_cast<RectTransform*>(&button->transform());
+  if (!rect) return std::nullopt;
+  auto c = rect->GetWorldCorners();
+  return Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+}
+}  // namespace
+
+bool AutoplayDriver::AnswerPublisher() {
+  if (!services_) return false;
+  if (services_->consentDialog()) {
+    if (auto p = PressablePoint(services_->consentButton(publisher::ConsentDialog::Option::Accept))) {
+      Tap(*p);
+      return true;
+    }
+  }
+  if (services_->adShowing()) {
+    // Watch it through: the close button only counts once it is offered.
+    if (auto p = PressablePoint(services_->adCloseButton())) Tap(*p);
+    return true;
+  }
+  return false;
+}
 
 void AutoplayDriver::Tap(Vec2 p) {
   InputEvent e;
@@ -38,6 +71,7 @@ void AutoplayDriver::BeforeFrame() {
     --waitFrames_;
     return;
   }
+  if (AnswerPublisher()) return;
   game::StepsManager* steps = game::StepsManager::instance.get();
   game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
   if (dynamic_cast<game::TapStep*>(step)) {

@@ -5,21 +5,29 @@
 #include "engine/core/engine.h"
 #include "engine/math/math.h"
 
+namespace publisher {
+class LocalServices;
+}
+
 namespace app {
 
 // The built-in player: plays the real game scene with real input events, the way a person would
 // with a mouse. It looks at what the game shows (the active step) and answers it.
 class AutoplayDriver {
  public:
-  AutoplayDriver(engine::Engine& engine, unsigned seed);
+  // With `services`, the bot also answers the consent dialog and closes advertisements.
+  AutoplayDriver(engine::Engine& engine, unsigned seed, publisher::LocalServices* services = nullptr);
 
   // Called once before every frame; queues this frame's input.
   void BeforeFrame();
 
  private:
   void Tap(engine::Vec2 position);
+  // Taps a button of the publisher's screens when one asks for it; true when it did.
+  bool AnswerPublisher();
 
   engine::Engine& engine_;
+  publisher::LocalServices* services_ = nullptr;
   std::mt19937 rng_;
   int waitFrames_ = 30;
   int releaseIn_ = -1;

@@ -21,7 +21,7 @@
 #include "engine/storage/png_codec.h"
 #include "engine/storage/prefs.h"
 #include "game/character/character_builder.h"
-#include "publisher/recording_services.h"
+#include "publisher/local/local_services.h"
 
 namespace app {
 namespace {
@@ -91,10 +91,18 @@ int RunGame(const Options& options) {
     engine::Engine engine;
     if (hasWindow) application.InstallRenderer(engine);
 
-    // Until the publisher's own package is in, ads are filled at once and analytics recorded.
-    publisher::RecordingServices services;
+    publisher::LocalServicesConfig adConfig;
+    const auto settingsFile = folder.path / publisher::LocalServices::kSettingsFileName;
+    std::string settingsError;
+    if (std::filesystem::exists(settingsFile) &&
+        !publisher::LocalServicesConfig::LoadSettingsFile(settingsFile, adConfig, &settingsError))
+      engine::Log(settingsError + "; using the default advertisement settings");
+    if (options.ads) adConfig.fill = *publisher::LocalServicesConfig::ParseFillMode(*options.ads, nullptr);
+    if (options.adStartDelay) adConfig.startDelay = *options.adStartDelay;
+    if (options.adMinGap) adConfig.minGap = *options.adMinGap;
+    if (options.seedGiven) adConfig.seed = options.seed;
+    publisher::LocalServices services(engine, folder.path, adConfig);
     publisher::Services::Use(&services);
-    auto deliver = engine.AddFrameHook(engine::FrameStage::PreUpdate, [&] { services.DeliverAll(); });
 
     RunReport report;
     std::optional<Clock::time_point> reloadStarted;
@@ -114,7 +122,7 @@ int RunGame(const Options& options) {
     });
 
     std::unique_ptr<AutoplayDriver> bot;
-    if (options.autoplay) bot = std::make_unique<AutoplayDriver>(engine, options.seed);
+    if (options.autoplay) bot = std::make_unique<AutoplayDriver>(engine, options.seed, &services);
 
     engine.LoadSceneNow(0);
     const auto runStart = Clock::now();

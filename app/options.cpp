@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+
+#include "publisher/local/local_services_config.h"
 #include <functional>
 #include <sstream>
 
@@ -92,6 +94,29 @@ const std::vector<Flag>& Flags() {
          if (!ParseInt(v, 0, 4294967295L, n)) return "--seed expects a number, got '" + v + "'";
          o.seed = unsigned(n);
          o.seedGiven = true;
+         return std::string();
+       }},
+      {"--ads", "MODE", "advertisement fill: ready, none or random:P (P from 0 to 1)",
+       [](Options& o, const std::string& v) {
+         std::string error;
+         if (!publisher::LocalServicesConfig::ParseFillMode(v, &error)) return "--ads: " + error;
+         o.ads = v;
+         return std::string();
+       }},
+      {"--ad-start-delay", "S", "seconds after start before the first interstitial (default 30)",
+       [](Options& o, const std::string& v) {
+         std::string error;
+         auto s = publisher::LocalServicesConfig::ParseSeconds(v, &error);
+         if (!s) return "--ad-start-delay: " + error;
+         o.adStartDelay = *s;
+         return std::string();
+       }},
+      {"--ad-gap", "S", "least seconds between two interstitials (default 45)",
+       [](Options& o, const std::string& v) {
+         std::string error;
+         auto s = publisher::LocalServicesConfig::ParseSeconds(v, &error);
+         if (!s) return "--ad-gap: " + error;
+         o.adMinGap = *s;
          return std::string();
        }},
   };

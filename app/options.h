@@ -21,6 +21,11 @@ struct Options {
   std::optional<std::string> report;
   unsigned seed = 1;
   bool seedGiven = false;
+  // Advertisement fill ("ready", "none" or "random:P") and interstitial pacing in seconds; unset
+  // values come from publisher.json in the data folder, else the package's defaults.
+  std::optional<std::string> ads;
+  std::optional<double> adStartDelay;
+  std::optional<double> adMinGap;
 };
 
 struct ParseResult {

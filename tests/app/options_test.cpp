@@ -26,6 +26,11 @@ TEST(OptionsTest, ValuesInBothSpellings) {
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(*r.options.screenshot, "a.png");
   EXPECT_EQ(r.options.frames, 3);
+  auto ads = ParseOptions({"--ads", "random:0.25", "--ad-start-delay", "0", "--ad-gap=2.5"});
+  ASSERT_TRUE(ads.error.empty()) << ads.error;
+  EXPECT_EQ(*ads.options.ads, "random:0.25");
+  EXPECT_DOUBLE_EQ(*ads.options.adStartDelay, 0.0);
+  EXPECT_DOUBLE_EQ(*ads.options.adMinGap, 2.5);
 }
 
 TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
@@ -44,6 +49,9 @@ TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
       {{"--autoplay=yes"}, "takes no value"},
       {{"--seed", "-1"}, "--seed"},
       {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--ads", "sometimes"}, "--ads:"},
+      {{"--ads", "random:1.5"}, "--ads:"},
+      {{"--ad-gap", "-3"}, "--ad-gap:"},
   };
   for (auto& c : cases) {
     auto r = ParseOptions(c.args);
@@ -54,7 +62,8 @@ TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
 TEST(OptionsTest, HelpListsEveryFlag) {
   std::string help = app::HelpText();
   for (const char* f : {"--help", "--data-dir", "--fullscreen", "--size", "--screenshot", "--frames",
-                        "--autoplay", "--days", "--report", "--seed"})
+                        "--autoplay", "--days", "--report", "--seed", "--ads", "--ad-start-delay",
+                        "--ad-gap"})
     EXPECT_NE(help.find(f), std::string::npos) << f;
 }
 
