@@ -3,10 +3,12 @@
 // How each garment is put together from garment parts: one recipe per catalogue garment, plus
 // the default outfit and the resizer parts, which are built the same way.
 
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "content/art/garment_parts.h"
+#include "engine/render/mesh.h"
 
 namespace content::garment {
 
@@ -26,5 +28,8 @@ std::span<const Recipe> ResizerRecipes();
 std::span<const Recipe> OutfitRecipes();
 // Any of the above by name; null when there is none.
 const Recipe* FindRecipe(std::string_view name);
+
+// The default outfit's pieces ("Default_Top", "Default_Shorts"), built once (garments.cpp).
+std::shared_ptr<engine::Mesh> OutfitMesh(std::string_view name);
 
 }  // namespace content::garment

@@ -187,7 +187,16 @@ float Shell::AngleAt(float u) const {
 
 float Shell::YAt(float v, float a, const Morph& m) const {
   const float top = TopY(a);
-  return top + (style_.hemY - top) * CutV(v, style_.cutFrom, m.cut);
+  const float y = top + (style_.hemY - top) * v;
+  if (m.cut <= 0.0f) return y;
+  // A level cut: below a fixed height every column closes up by the same share, so the hem
+  // rises by 35 % of the full length everywhere, whatever the neckline does above.
+  const float length = style_.neck.top - style_.hemY;
+  const float from = std::min(style_.hemY + length * (1.0f - style_.cutFrom), top);
+  if (y >= from) return y;
+  const float newHem = style_.hemY + kCutShare * length;
+  const float keep = (from - newHem) / std::max(from - style_.hemY, 1e-4f);
+  return from - (from - y) * (1.0f + (keep - 1.0f) * m.cut);
 }
 
 float Shell::Radius(float y, float a, float v, const Morph& m, float extra) const {

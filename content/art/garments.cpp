@@ -234,8 +234,7 @@ std::shared_ptr<engine::Mesh> ResizerPartMesh(std::string_view flipName) {
   return Cached(cache, flipName, [r] { return BuildOnBody(*r); });
 }
 
-// Used by the default outfit (character_outfit.cpp).
-std::shared_ptr<engine::Mesh> OutfitMesh(std::string_view name) {
+std::shared_ptr<engine::Mesh> garment::OutfitMesh(std::string_view name) {
   static Cache cache;
   const garment::Recipe* r = FindIn(garment::OutfitRecipes(), name);
   if (!r) return nullptr;
@@ -243,23 +242,23 @@ std::shared_ptr<engine::Mesh> OutfitMesh(std::string_view name) {
 }
 
 engine::Vec3 HangerAnchor(std::string_view hangerParentName) {
-  if (hangerParentName == "HangerLower") return {0.0f, kHangerBarY - 0.002f, 0.012f};
-  return {0.0f, -0.004f, 0.0f};
+  if (hangerParentName == "HangerLower") return {0.0f, kHangerBarY - 0.002f, 0.008f};
+  return {0.0f, -0.003f, 0.0f};
 }
 
 std::shared_ptr<engine::Mesh> HangerMesh() {
   static const std::shared_ptr<engine::Mesh> mesh = [] {
     MeshBuilder mb;
     const Color wire = Color(0.78f, 0.79f, 0.82f);
-    constexpr float r = 0.0045f;
+    constexpr float r = 0.0028f;
     std::vector<Vec3> path;
     // The hook: a three-quarter loop over the rail, then down to the neck.
-    const Vec3 hookCenter(0.0f, kHangerHookTop - 0.022f, 0.0f);
+    const Vec3 hookCenter(0.0f, kHangerHookTop - 0.016f, 0.0f);
     for (int i = 0; i <= 14; ++i) {
       const float a = -0.25f * kPi + 1.45f * kPi * float(i) / 14.0f;
-      path.push_back(hookCenter + Vec3(-0.022f * std::cos(a), 0.022f * std::sin(a), 0.0f));
+      path.push_back(hookCenter + Vec3(-0.016f * std::cos(a), 0.016f * std::sin(a), 0.0f));
     }
-    path.push_back({0.0f, 0.02f, 0.0f});
+    path.push_back({0.0f, 0.014f, 0.0f});
     path.push_back({0.0f, 0.0f, 0.0f});
     std::vector<float> radii(path.size(), r);
     mb.AddTube(path, radii, 8, false, true, {0, 0, 1, 0.3f}, wire);
@@ -290,22 +289,22 @@ std::shared_ptr<engine::Mesh> RackMesh() {
       std::vector<float> rr;
       for (int i = 0; i < 40; ++i) {
         const float a = 2.0f * kPi * float(i) / 40.0f;
-        rim.push_back(Vec3(0.0f, 0.02f, 0.0f) + AroundDir(a) * 0.3f);
-        rr.push_back(0.02f);
+        rim.push_back(Vec3(0.0f, 0.014f, 0.0f) + AroundDir(a) * 0.2f);
+        rr.push_back(0.014f);
       }
       mb.AddTube(rim, rr, 10, true, false, {0, 0, 1, 0.1f}, base);
-      mb.AddEllipsoid({0.0f, 0.025f, 0.0f}, {0.3f, 0.02f, 0.3f}, 6, 40, {0, 0.1f, 1, 0.1f}, base);
+      mb.AddEllipsoid({0.0f, 0.018f, 0.0f}, {0.2f, 0.014f, 0.2f}, 6, 40, {0, 0.1f, 1, 0.1f}, base);
     }
     // The pole.
     {
       std::vector<Vec3> pole;
       std::vector<float> pr;
       for (int i = 0; i <= 12; ++i) {
-        pole.push_back({0.0f, 0.03f + (kRackRingHeight + 0.05f) * float(i) / 12.0f, 0.0f});
-        pr.push_back(0.016f);
+        pole.push_back({0.0f, 0.02f + (kRackRingHeight + 0.04f) * float(i) / 12.0f, 0.0f});
+        pr.push_back(0.011f);
       }
       mb.AddTube(pole, pr, 12, false, true, {0, 0.2f, 1, 0.1f}, chrome);
-      mb.AddEllipsoid({0.0f, kRackRingHeight + 0.09f, 0.0f}, Vec3(0.03f), 8, 12, {0, 0.3f, 1, 0.1f}, chrome);
+      mb.AddEllipsoid({0.0f, kRackRingHeight + 0.065f, 0.0f}, Vec3(0.02f), 8, 12, {0, 0.3f, 1, 0.1f}, chrome);
     }
     // The ring and its four spokes.
     {
@@ -323,8 +322,8 @@ std::shared_ptr<engine::Mesh> RackMesh() {
         std::vector<float> sr;
         for (int i = 0; i <= 6; ++i) {
           const float t = float(i) / 6.0f;
-          spoke.push_back(Vec3(0.0f, kRackRingHeight + 0.05f * (1.0f - t), 0.0f) + d * (kRackRingRadius * t));
-          sr.push_back(0.008f);
+          spoke.push_back(Vec3(0.0f, kRackRingHeight + 0.035f * (1.0f - t), 0.0f) + d * (kRackRingRadius * t));
+          sr.push_back(0.0055f);
         }
         mb.AddTube(spoke, sr, 8, false, false, {0, 0.6f + 0.1f * float(k), 1, 0.1f}, chrome);
       }

@@ -54,19 +54,20 @@ inline constexpr float kHangerScale = 0.35f;
 // sloping down to the bar at y = kHangerBarY; facing -Z. Vertex colours (use
 // AccessoryMaterial()).
 std::shared_ptr<engine::Mesh> HangerMesh();
-inline constexpr float kHangerHookTop = 0.085f;
-inline constexpr float kHangerBarY = -0.06f;
-inline constexpr float kHangerHalfWidth = 0.15f;
+inline constexpr float kHangerHookTop = 0.06f;
+inline constexpr float kHangerBarY = -0.036f;
+inline constexpr float kHangerHalfWidth = 0.075f;
 // Where a hanger parent ("HangerUpper", "HangerLower", "HangerFull") sits on the hanger: tops
 // and dresses hang from the neck, bottoms from the bar just behind them.
 engine::Vec3 HangerAnchor(std::string_view hangerParentName);
 
 // A round clothes rack: a weighted base, a central pole and a ring the hangers hook onto
-// (ring centre line at kRackRingHeight, radius kRackRingRadius). Vertex colours.
+// (ring centre line at kRackRingHeight, radius kRackRingRadius), sized for the hanger pieces
+// so the longest gown clears the floor. Vertex colours.
 std::shared_ptr<engine::Mesh> RackMesh();
-inline constexpr float kRackRingHeight = 1.45f;
-inline constexpr float kRackRingRadius = 0.55f;
-inline constexpr float kRackTubeRadius = 0.012f;
+inline constexpr float kRackRingHeight = 0.78f;
+inline constexpr float kRackRingRadius = 0.34f;
+inline constexpr float kRackTubeRadius = 0.008f;
 
 // The resizer parts ("Flip_Sleeves", "Flip_Hem", ...): small pieces in model space where they
 // sit on the body, with the same four blend shapes as garments.

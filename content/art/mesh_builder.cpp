@@ -14,7 +14,9 @@ struct CellKey {
 };
 struct CellHash {
   size_t operator()(const CellKey& k) const {
-    return size_t(k.x * 73856093LL) ^ size_t(k.y * 19349663LL) ^ size_t(k.z * 83492791LL);
+    // Unsigned arithmetic: far-out cells must wrap, not overflow.
+    return size_t(std::uint64_t(k.x) * 73856093ULL) ^ size_t(std::uint64_t(k.y) * 19349663ULL) ^
+           size_t(std::uint64_t(k.z) * 83492791ULL);
   }
 };
 
