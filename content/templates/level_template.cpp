@@ -60,12 +60,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.characterObject = model;
     runtime.characterAnim = model.AddComponent<Animator>(CharacterController());
     for (const std::string& name : garments) MakeGarment(name, model.transform(), false).SetActive(false);
-    GameObject& ownTop = MakeGarment("Top_Tee", model.transform(), false);
-    ownTop.name = "DefaultTop";
-    ownTop.tag = "DefaultCloth";
-    GameObject& ownShorts = MakeGarment("Shorts_Denim", model.transform(), false);
-    ownShorts.name = "DefaultShorts";
-    ownShorts.tag = "DefaultCloth";
+    BuildModelCharacter(model.transform(), builder);
     auto& outfit = root.AddComponent<game::ChangeOutfit>();
     outfit.player = model;
     runtime.changeOutfit = outfit;
