@@ -141,6 +141,8 @@ Shape TopCorset(const BodyProportions& b) {
   st.hemY = b.highHipY + 0.02f;
   st.ease = 0.007f;
   st.drape = 0.1f;
+  st.flare = 0.018f;  // a little peplum over the hips
+  st.flareFromY = b.waistY;
   st.pleats = 14;  // boning
   st.pleatDepth = 0.004f;
   st.columns = 56;
@@ -321,7 +323,7 @@ Shape JeansSkinny(const BodyProportions& b) {
   l.topY = 1.0f;
   l.hemY = b.ankleY - 0.005f;
   l.waistEase = 0.012f;
-  l.legEase = 0.008f;
+  l.legEase = 0.011f;
   return Trousers(b, l, false);
 }
 
@@ -573,7 +575,7 @@ Shape GownOrganza(const BodyProportions& b) {
   st.folds = 10;
   st.foldDepth = 0.015f;
   st.columns = 64;
-  st.rows = 40;
+  st.rows = 36;
   st.cutFrom = 0.25f;
   auto shell = MakeShell(b, st);
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.hipY + 0.02f, st.hemY, 0.55f)};
@@ -587,6 +589,8 @@ Shape JumpsuitSilk(const BodyProportions& b) {
   st.hemY = b.hipY - 0.02f;
   st.ease = 0.022f;
   st.drape = 0.8f;
+  st.rows = 20;
+  st.cutFrom = 1.0f;  // a cut shortens the legs, not the bodice
   auto shell = MakeShell(b, st);
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.waistY + 0.06f, st.hemY)};
   s.parts.push_back(shell->PatchY("Tie", 0.0f, 1.0f, b.waistY + 0.015f, b.waistY - 0.02f, 0.004f, 48, 2));
@@ -598,6 +602,7 @@ Shape JumpsuitSilk(const BodyProportions& b) {
   l.wide = 0.1f;
   l.flare = 0.03f;
   l.flareFromY = 0.6f;
+  l.rows = 20;
   AddLegs(s, b, l);
   return s;
 }
@@ -616,6 +621,7 @@ Shape OverallsDenim(const BodyProportions& b) {
   bib.ease = 0.036f;
   bib.drape = 0.9f;
   bib.rows = 10;
+  bib.cutFrom = 1.0f;  // a cut shortens the legs, not the bib
   auto shell = MakeShell(b, bib);
   s.parts.push_back(shell->Patch("Bib", 0.4f, 0.6f, 0.0f, 1.0f, 0.0f, 8, 10));
   s.parts.push_back(shell->Patch("BibPocket", 0.455f, 0.545f, 0.2f, 0.55f, 0.004f, 4, 3));

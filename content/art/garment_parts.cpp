@@ -509,7 +509,9 @@ Part MakeHood(const BodyProportions& body, const Shell& shell, std::string name)
     const float a = -span + 2.0f * span * u;
     const float y = rimY + (tipY - rimY) * v;
     const float top = shell.TopY(a);
-    const float bulge = 0.06f * std::pow(std::sin(kPi * u), 0.8f) * std::pow(std::sin(kPi * (0.12f + 0.88f * v)), 0.7f);
+    // sin(pi) is a hair below zero in floats; pow of a negative base is NaN.
+    const float across = std::max(std::sin(kPi * u), 0.0f), down = std::max(std::sin(kPi * (0.12f + 0.88f * v)), 0.0f);
+    const float bulge = 0.06f * std::pow(across, 0.8f) * std::pow(down, 0.7f);
     const float r = shell.Radius(std::min(y, top - 0.002f), a, 0.0f, m, 0.006f + bulge);
     return Vec3(0.0f, y, 0.0f) + AroundDir(a) * r;
   };
@@ -531,7 +533,11 @@ Part MakeRuffle(const Shell& shell, float vOnShell, float drop, float spread, in
     const float r0 = shell.Radius(y0, a, vOnShell, m, 0.004f);
     const float w = std::sin(a * float(waves));
     const float y = y0 - drop * v * (1.0f - 0.12f * w);
-    const float r = r0 + spread * std::pow(v, 1.2f) * (1.0f + 0.3f * w) + 0.01f * w * v;
+    float r = r0 + spread * std::pow(v, 1.2f) * (1.0f + 0.3f * w) + 0.01f * w * v;
+    // Never inside the cloth it hangs over (a bust below a neckline ruffle).
+    const float top = shell.TopY(a);
+    const float sv = engine::Mathf::Clamp01((top - y) / std::max(top - shell.style().hemY, 0.01f));
+    r = std::max(r, shell.Radius(y, a, sv, m, 0.004f));
     return Vec3(0.0f, y, 0.0f) + AroundDir(a) * r;
   };
   const float a = kPi;

@@ -88,7 +88,7 @@ struct ShellStyle {
   int folds = 0;            // soft folds at the hem
   float foldDepth = 0.0f;
   float openFront = 0.0f;   // half the gap of an open front (radians), 0 = closed
-  float cutFrom = 0.3f;     // v above which a cut leaves the shell alone
+  float cutFrom = 0.3f;     // v above which a cut leaves the shell alone (1: never cut)
   float armWrap = 0.0f;     // extra radius at the sides of the top edge (bands over the arms)
   float pleatsFromY = 10.0f;  // pleats start below this height (and below the top edge)
   int columns = 48;

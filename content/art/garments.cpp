@@ -207,11 +207,9 @@ std::shared_ptr<engine::Mesh> HangerGarmentMesh(std::string_view name) {
   return Cached(cache, garmentName, [r] {
     const BodyProportions& body = HangerBody();
     const Shape shape = r->build(body);
-    // Hung from its highest point, pressed flat and shrunk.
+    // Hung from its highest point (a strap's is half way along it), pressed flat and shrunk.
     float top = 0.0f;
-    for (const Part& p : shape.parts)
-      for (int i = 0; i <= p.columns; ++i)
-        for (float v : {0.0f, 1.0f}) top = std::max(top, p.surface(float(i) / float(p.columns), v, {}).y);
+    for (const Vec3& p : Evaluate(shape, {})) top = std::max(top, p.y);
     const float s = kHangerScale;
     return Assemble(HangerPieceName(r->name), shape, body, [top, s](const Vec3& p) {
       return Vec3(p.x * s, (p.y - top) * s, p.z * s * 0.3f);
