@@ -91,8 +91,13 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
 
-  std::string tempName = "." + name.string() + std::string(kTempMarker) +
-                         std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+  // Appended piece by piece: one long chain of + trips a false GCC 12 -O3 restrict warning.
+  std::string tempName = ".";
+  tempName += name.string();
+  tempName += kTempMarker;
+  tempName += std::to_string(::getpid());
+  tempName += '-';
+  tempName += std::to_string(tempCounter++);
   const std::filesystem::path temp = folder / tempName;
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
