@@ -20,38 +20,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "publisher/local/local_services.h"
+#include "tests/support/temp_dir.h"
 
 namespace publisher::testing {
 
 // A fresh folder per test under $HEMLOFT_TEST_TMP, removed at the end.
-class ScratchDir {
+class ScratchDir : public hemloft::testing::TempDir {
  public:
-  ScratchDir() {
-    const char* base = std::getenv("HEMLOFT_TEST_TMP");
-    std::filesystem::path root =
-        base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-    static std::atomic<int> counter{0};
-    std::string name = "publisher";
-    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
-      name += std::string("-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = root / (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  ScratchDir() : hemloft::testing::TempDir("publisher") {}
 };
 
 // Seconds that pass only when the test says so.

@@ -1,45 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include "tests/support/temp_dir.h"
 
 namespace engine::testing {
 
-// A fresh folder per test under $HEMLOFT_TEST_TMP (or the system temp folder), removed at the end.
-class TempDir {
+// Storage tests' scratch folders.
+class TempDir : public hemloft::testing::TempDir {
  public:
-  TempDir() {
-    const char* base = std::getenv("HEMLOFT_TEST_TMP");
-    std::filesystem::path root =
-        base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-    static std::atomic<int> counter{0};
-    std::string name = "storage";
-    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
-      name += std::string("-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = root / (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : hemloft::testing::TempDir("storage") {}
 };
 
 }  // namespace engine::testing
