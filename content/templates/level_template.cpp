@@ -44,19 +44,11 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     auto& builder = root.AddComponent<game::CharacterBuilder>();
     runtime.characterBuildingScript = builder;
 
-    // Child 0: the sequencer.
-    GameObject& sequencer = GameObject::Create("Sequencer", &root.transform());
-    auto& steps = sequencer.AddComponent<game::StepsManager>();
-    GameObject& stepParent = GameObject::Create("Steps", &sequencer.transform());
-    GameObject& cameraParent = GameObject::Create("Cameras", &sequencer.transform());
-    Canvas& canvas = ui::MakeCanvas("CanvasStep", &sequencer.transform(), 1);
-    steps.stepParent = stepParent;
-    steps.cameraParent = cameraParent;
-    steps.stepUI = canvas.gameObject();
-    runtime.stepManagerScript = steps;
-
-    // Child 1: the model; the art faces -Z, toward the cameras.
+    // Child 0: the sequencer; child 1: the model (the art faces -Z, toward the cameras).
+    Sequencer sequencer = MakeSequencer(root);
+    runtime.stepManagerScript = sequencer.steps;
     GameObject& model = GameObject::Create("Model", &root.transform());
+    model.transform().SetSiblingIndex(1);
     runtime.characterObject = model;
     runtime.characterAnim = model.AddComponent<Animator>(CharacterController());
     for (const std::string& name : garments) MakeGarment(name, model.transform(), false).SetActive(false);
@@ -70,7 +62,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
       GameObject::Create(part, &resizer.transform()).SetActive(false);
     runtime.resizer = resizer;
 
-    StepLists lists{&stepParent.transform(), &cameraParent.transform(), &canvas.transform()};
+    const StepLists& lists = sequencer.lists;
     const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
     AddStepSlot(lists, "Intro", full, fullLook, "Tap to meet today's customer")
         .AddComponent<game::TapToStartLevelStep>();

@@ -2,11 +2,24 @@
 #include "content/ui/ui_builder.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/sprites.h"
+#include "game/flow/steps_manager.h"
 
 namespace content {
 
 using namespace engine;
 using namespace content::ui;
+
+Sequencer MakeSequencer(GameObject& root) {
+  GameObject& sequencer = GameObject::Create("Sequencer", &root.transform());
+  auto& steps = sequencer.AddComponent<game::StepsManager>();
+  GameObject& stepParent = GameObject::Create("Steps", &sequencer.transform());
+  GameObject& cameraParent = GameObject::Create("Cameras", &sequencer.transform());
+  Canvas& canvas = MakeCanvas("CanvasStep", &root.transform(), 1);
+  steps.stepParent = stepParent;
+  steps.cameraParent = cameraParent;
+  steps.stepUI = canvas.gameObject();
+  return {steps, StepLists{&stepParent.transform(), &cameraParent.transform(), &canvas.transform()}};
+}
 
 GameObject& AddStepSlot(const StepLists& lists, const std::string& name, Vec3 cameraPosition, Vec3 lookAt,
                         const std::string& hint) {

@@ -12,6 +12,7 @@ class Material;
 }
 namespace game {
 class CharacterBuilder;
+class StepsManager;
 }
 
 namespace content {
@@ -40,6 +41,14 @@ struct StepLists {
   engine::Transform* cameras = nullptr;
   engine::Transform* ui = nullptr;
 };
+// A sequencer object (steps and cameras) under `root`, with the step UI canvas "CanvasStep" as a
+// direct child of `root`, where the game UI looks for it.
+struct Sequencer {
+  game::StepsManager& steps;
+  StepLists lists;
+};
+Sequencer MakeSequencer(engine::GameObject& root);
+
 engine::GameObject& AddStepSlot(const StepLists& lists, const std::string& name, engine::Vec3 cameraPosition,
                                 engine::Vec3 lookAt, const std::string& hint);
 

@@ -64,19 +64,11 @@ Template ThriftShopTemplate() {
           {0.9f, 2.0f, 0.05f});
 
     // The shop's sequencer.
-    GameObject& sequencer = GameObject::Create("Sequencer", &root.transform());
-    auto& steps = sequencer.AddComponent<game::StepsManager>();
-    GameObject& stepParent = GameObject::Create("Steps", &sequencer.transform());
-    GameObject& cameraParent = GameObject::Create("Cameras", &sequencer.transform());
-    Canvas& canvas = ui::MakeCanvas("CanvasStep", &sequencer.transform(), 1);
-    steps.stepParent = stepParent;
-    steps.cameraParent = cameraParent;
-    steps.stepUI = canvas.gameObject();
-    StepLists lists{&stepParent.transform(), &cameraParent.transform(), &canvas.transform()};
-    GameObject& pick = AddStepSlot(lists, "ClotheSelection", {0, 1.5f, -2.2f}, {0, 1.2f, 0.6f},
+    Sequencer sequencer = MakeSequencer(root);
+    GameObject& pick = AddStepSlot(sequencer.lists, "ClotheSelection", {0, 1.5f, -2.2f}, {0, 1.2f, 0.6f},
                                    "Tap to take the front garment");
     pick.AddComponent<game::TapToPickGarmentStep>().rackSlot = 1;
-    sequencer.AddComponent<game::StepStart>().steps = steps;
+    sequencer.steps.gameObject().AddComponent<game::StepStart>().steps = sequencer.steps;
   }};
 }
 
