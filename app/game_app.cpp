@@ -178,7 +178,8 @@ int RunGame(const Options& options) {
         exitCode = 1;
       }
     }
-    if (options.autoplay && report.levels < options.days) {
+    const bool stoppedByFrames = options.frames > 0 && report.frames >= options.frames;
+    if (options.autoplay && report.levels < options.days && !stoppedByFrames) {
       std::fprintf(stderr, "hemloft: autoplay finished %d of %d days\n", report.levels, options.days);
       exitCode = 1;
     }

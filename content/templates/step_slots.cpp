@@ -36,8 +36,7 @@ GameObject& AddStepSlot(const StepLists& lists, const std::string& name, Vec3 ca
   if (!hint.empty()) {
     RectTransform& pill = MakeRect("Hint", entry, {0.5f, 0.12f}, {0, 0}, {760, 120});
     AddImage(pill, Sprites::RoundedRect(48), Color(1, 1, 1, 0.88f));
-    Text& text = AddText(MakeStretched("Label", pill), hint, 44, palette::ink);
-    text.raycastTarget = false;
+    AddText(MakeStretched("Label", pill), hint, 44, palette::ink);
     pill.gameObject().GetComponent<UIImage>()->raycastTarget = false;
   }
   return step;

@@ -9,26 +9,22 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 
 // Small helpers for authoring screens in code. Positions and sizes are in canvas units of the
 // 1080x1920 reference.
 namespace content::ui {
 
-// A screen-space canvas scaled from the reference size.
-engine::Canvas& MakeCanvas(const std::string& name, engine::Transform* parent, int sortingOrder = 0);
-
-// A rect under `parent` anchored at `anchor` (0..1 in the parent) with its pivot there too.
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
-                                engine::Vec2 position, engine::Vec2 size);
-// A rect filling its parent.
-engine::RectTransform& MakeStretched(const std::string& name, engine::Transform& parent);
-
-engine::UIImage& AddImage(engine::RectTransform& rect, std::shared_ptr<engine::Sprite> sprite,
-                          engine::Color color);
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, float size,
-                      engine::Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
-                      bool bold = false);
+// The game's screens match width and height halfway, so tall and wide phones both keep the
+// layout in view.
+inline engine::Canvas& MakeCanvas(const std::string& name, engine::Transform* parent, int sortingOrder = 0) {
+  return engine::ui::MakeCanvas(name, parent, sortingOrder, 0.5f);
+}
+using engine::ui::AddImage;
+using engine::ui::AddText;
+using engine::ui::MakeRect;
+using engine::ui::MakeStretched;
 
 // The palette of the game's screens.
 namespace palette {

@@ -8,59 +8,10 @@ namespace publisher::ui {
 
 using namespace engine;
 
-namespace {
-constexpr int kUiLayer = 5;
-
-RectTransform& NewRect(const std::string& name, Transform* parent) {
-  GameObject& go = GameObject::CreateWith<RectTransform>(name, parent);
-  go.layer = kUiLayer;
-  return static_cast<RectTransform&>(go.transform());
-}
-}  // namespace
-
 Canvas& MakeCanvas(const std::string& name, int sortingOrder) {
-  RectTransform& rt = NewRect(name, nullptr);
-  auto& canvas = rt.gameObject().AddComponent<Canvas>();
-  canvas.sortingOrder = sortingOrder;
-  auto& scaler = rt.gameObject().AddComponent<CanvasScaler>();
-  scaler.referenceResolution = {1080.0f, 1920.0f};
-  DontDestroyOnLoad(rt.gameObject());
+  Canvas& canvas = engine::ui::MakeCanvas(name, nullptr, sortingOrder);
+  DontDestroyOnLoad(canvas.gameObject());
   return canvas;
-}
-
-RectTransform& MakeRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
-                        Vec2 size) {
-  RectTransform& rt = NewRect(name, &parent);
-  rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-  rt.anchoredPosition = position;
-  rt.sizeDelta = size;
-  return rt;
-}
-
-RectTransform& MakeStretched(const std::string& name, Transform& parent) {
-  RectTransform& rt = NewRect(name, &parent);
-  rt.StretchToParent();
-  return rt;
-}
-
-UIImage& AddImage(RectTransform& rect, std::shared_ptr<Sprite> sprite, Color color) {
-  auto& image = rect.gameObject().AddComponent<UIImage>();
-  image.sprite = std::move(sprite);
-  image.color = color;
-  if (image.sprite && image.sprite->border != Vec4(0.0f)) image.type = UIImage::Type::Sliced;
-  return image;
-}
-
-Text& AddText(RectTransform& rect, const std::string& text, float size, Color color,
-              TextAnchor alignment, bool bold) {
-  auto& t = rect.gameObject().AddComponent<Text>();
-  t.text = text;
-  t.fontSize = size;
-  t.color = color;
-  t.alignment = alignment;
-  t.raycastTarget = false;
-  if (bold) t.fontStyle = FontStyle::Bold;
-  return t;
 }
 
 Button& MakeButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
 
 // Small builders for the package's own screens. Sizes are canvas units of the 1080x1920 portrait
@@ -26,18 +27,11 @@ inline constexpr int kDialogOrder = 1100;
 // loads (the package outlives every scene).
 engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder);
 
-// A rect anchored (with its pivot) at `anchor` of the parent, offset by `position`.
-engine::RectTransform& MakeRect(const std::string& name, engine::Transform& parent,
-                                engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
-engine::RectTransform& MakeStretched(const std::string& name, engine::Transform& parent);
+using engine::ui::AddImage;
+using engine::ui::AddText;
+using engine::ui::MakeRect;
+using engine::ui::MakeStretched;
 
-engine::UIImage& AddImage(engine::RectTransform& rect, std::shared_ptr<engine::Sprite> sprite,
-                          engine::Color color);
-// Labels never take the pointer, so a label on a button does not hide the button.
-engine::Text& AddText(engine::RectTransform& rect, const std::string& text, float size,
-                      engine::Color color,
-                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
-                      bool bold = false);
 // A rounded button with a centred label.
 engine::Button& MakeButton(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
                            engine::Vec2 position, engine::Vec2 size, const std::string& label,

@@ -1,26 +1,29 @@
-#include "content/ui/ui_builder.h"
+#include "engine/ui/ui_factory.h"
 
 #include "engine/ui/canvas_scaler.h"
 
-namespace content::ui {
+namespace engine::ui {
 
-using namespace engine;
-
-Canvas& MakeCanvas(const std::string& name, Transform* parent, int sortingOrder) {
+namespace {
+RectTransform& NewRect(const std::string& name, Transform* parent) {
   GameObject& go = GameObject::CreateWith<RectTransform>(name, parent);
-  go.layer = 5;
-  auto& canvas = go.AddComponent<Canvas>();
+  go.layer = kUiLayer;
+  return static_cast<RectTransform&>(go.transform());
+}
+}  // namespace
+
+Canvas& MakeCanvas(const std::string& name, Transform* parent, int sortingOrder, float match) {
+  RectTransform& rt = NewRect(name, parent);
+  auto& canvas = rt.gameObject().AddComponent<Canvas>();
   canvas.sortingOrder = sortingOrder;
-  auto& scaler = go.AddComponent<CanvasScaler>();
+  auto& scaler = rt.gameObject().AddComponent<CanvasScaler>();
   scaler.referenceResolution = {1080.0f, 1920.0f};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.matchWidthOrHeight = match;
   return canvas;
 }
 
 RectTransform& MakeRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject& go = GameObject::CreateWith<RectTransform>(name, &parent);
-  go.layer = 5;
-  auto& rt = static_cast<RectTransform&>(go.transform());
+  RectTransform& rt = NewRect(name, &parent);
   rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
   rt.anchoredPosition = position;
   rt.sizeDelta = size;
@@ -28,9 +31,7 @@ RectTransform& MakeRect(const std::string& name, Transform& parent, Vec2 anchor,
 }
 
 RectTransform& MakeStretched(const std::string& name, Transform& parent) {
-  GameObject& go = GameObject::CreateWith<RectTransform>(name, &parent);
-  go.layer = 5;
-  auto& rt = static_cast<RectTransform&>(go.transform());
+  RectTransform& rt = NewRect(name, &parent);
   rt.StretchToParent();
   return rt;
 }
@@ -50,8 +51,9 @@ Text& AddText(RectTransform& rect, const std::string& text, float size, Color co
   t.fontSize = size;
   t.color = color;
   t.alignment = alignment;
+  t.raycastTarget = false;
   if (bold) t.fontStyle = FontStyle::Bold;
   return t;
 }
 
-}  // namespace content::ui
+}  // namespace engine::ui
