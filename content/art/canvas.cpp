@@ -135,7 +135,7 @@ void Canvas::Apply(const std::function<Color(int, int, const Color&)>& fn) {
 
 engine::Image Canvas::ToImage() const {
   engine::Image img(width_, height_, 4);
-  auto byte = [](float v) { return std::uint8_t(std::lround(engine::Mathf::Clamp01(v) * 255.0f)); };
+  auto byte = [](float v) { return std::uint8_t(engine::Mathf::Clamp01(v) * 255.0f + 0.5f); };
   for (size_t i = 0; i < pixels_.size(); ++i) {
     const Color& c = pixels_[i];
     img.pixels[i * 4 + 0] = byte(c.r);
@@ -182,12 +182,14 @@ float Hash01(int x, int y, int seed) {
   return float(h & 0xffffffu) / float(0x1000000);
 }
 
-float PeriodicNoise(float x, float y, int period, int seed) {
+float PeriodicNoise(float x, float y, int period, int seed) { return PeriodicNoise(x, y, period, period, seed); }
+
+float PeriodicNoise(float x, float y, int periodX, int periodY, int seed) {
   const float fx = std::floor(x), fy = std::floor(y);
   const int ix = int(fx), iy = int(fy);
   const float tx = x - fx, ty = y - fy;
-  auto wrap = [&](int v) { return ((v % period) + period) % period; };
-  auto h = [&](int dx, int dy) { return Hash01(wrap(ix + dx), wrap(iy + dy), seed); };
+  auto wrap = [](int v, int p) { return ((v % p) + p) % p; };
+  auto h = [&](int dx, int dy) { return Hash01(wrap(ix + dx, periodX), wrap(iy + dy, periodY), seed); };
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
   const float a = h(0, 0) + (h(1, 0) - h(0, 0)) * sx;
   const float b = h(0, 1) + (h(1, 1) - h(0, 1)) * sx;

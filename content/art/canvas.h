@@ -67,6 +67,8 @@ float SdPolygon(Vec2 p, std::span<const Vec2> points);
 float Hash01(int x, int y, int seed);
 // Value noise with period `period` cells in both directions (tiles seamlessly), 0..1.
 float PeriodicNoise(float x, float y, int period, int seed);
+// The same with separate periods across and up (for streaks).
+float PeriodicNoise(float x, float y, int periodX, int periodY, int seed);
 // Sum of octaves of PeriodicNoise, each doubling the period; 0..1.
 float PeriodicFbm(float x, float y, int period, int octaves, int seed);
 

@@ -306,9 +306,14 @@ std::shared_ptr<engine::Mesh> BuildLegAccessory(int index) {
       LegCover(mb, b, Side::Left, 0.6f, 0.635f, 0.003f, [](float) { return Color(0.98f, 0.88f, 0.92f); });
       const auto top = LegLoop(b, Side::Left, 0.637f, 0.004f);
       Tube(mb, top, 0.003f, true, Color(0.9f, 0.45f, 0.6f), 6);
-      const Vec3 bow = LegPoint(b, Side::Left, 0.62f, engine::Mathf::PI + 0.9f, 0.008f);
-      mb.AddEllipsoid(bow + Vec3(0.008f, 0, 0), {0.008f, 0.005f, 0.003f}, 6, 8, kUv, Color(0.9f, 0.45f, 0.6f));
-      mb.AddEllipsoid(bow - Vec3(0.008f, 0, 0), {0.008f, 0.005f, 0.003f}, 6, 8, kUv, Color(0.9f, 0.45f, 0.6f));
+      // A bow on the front of the band: two loops along the band, a little off it.
+      const float at = engine::Mathf::PI + 0.9f;
+      const Vec3 along = AroundDir(at + 0.5f * kPi);
+      for (float s : {-1.0f, 1.0f}) {
+        const Vec3 lobe = LegPoint(b, Side::Left, 0.62f, at + s * 0.16f, 0.008f);
+        mb.AddEllipsoid(lobe, {0.008f, 0.005f, 0.003f}, 6, 8, kUv, Color(0.9f, 0.45f, 0.6f),
+                        engine::QuatLookRotation(glm::cross(along, Vec3(0, 1, 0)), Vec3(0, 1, 0)));
+      }
       Beads(mb, LegLoop(b, Side::Right, 0.095f, 0.006f, 32), 22, 0.0032f, [](int) { return kGold; });
       break;
     }

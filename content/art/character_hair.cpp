@@ -190,7 +190,8 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
     case 3: {  // high ponytail
       const Hairline line{0.42f, -0.05f, -0.5f};
       AddCap(mb, b, line, Sleek, 0.75f);
-      const Vec3 root = b.headCenter + HeadDir(0.0f, 0.45f) * radii;
+      // Gathered on the cap, not under it.
+      const Vec3 root = b.headCenter + HeadDir(0.0f, 0.45f) * (radii + Vec3(0.016f));
       std::vector<Vec3> path;
       for (int i = 0; i <= 12; ++i) {
         const float t = float(i) / 12.0f;
@@ -216,7 +217,9 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
     case 4: {  // bun on top
       const Hairline line{0.42f, -0.05f, -0.5f};
       AddCap(mb, b, line, Sleek, 0.75f);
-      const Vec3 at = b.headCenter + HeadDir(0.0f, 0.95f) * radii * 1.05f;
+      // Sitting on the cap, not sunk into it.
+      const Vec3 up = HeadDir(0.0f, 0.95f);
+      const Vec3 at = b.headCenter + up * radii * 1.05f + up * 0.04f;
       mb.AddEllipsoid(at, {0.058f, 0.046f, 0.054f}, 10, 20, {0.0f, 0.75f, 1.0f, 0.25f});
       AddTie(mb, at + Vec3(0, -0.03f, 0.01f), glm::normalize(at - b.headCenter), 0.04f);
       break;
@@ -246,13 +249,16 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
       const Hairline line{0.44f, -0.1f, -0.5f};
       AddCap(mb, b, line, Sleek, 0.75f);
       for (float side : {1.0f, -1.0f}) {
-        const float theta = side > 0 ? 1.5f * kPi - 0.35f : 0.5f * kPi + 0.35f;
-        const Vec3 root = b.headCenter + HeadDir(theta, -0.35f) * radii * 0.95f;
+        // From behind the ear (towards +Z), over the shoulder to the front.
+        const float theta = side > 0 ? 1.5f * kPi + 0.35f : 0.5f * kPi - 0.35f;
+        const Vec3 rootDir = HeadDir(theta, -0.22f);
+        const Vec3 root = b.headCenter + rootDir * radii * 1.02f + rootDir * 0.014f;
         std::vector<Vec3> path;
         for (int i = 0; i <= 16; ++i) {
           const float t = float(i) / 16.0f;
           // Over the shoulder, then down the front.
-          Vec3 p(side * (0.09f + 0.025f * t), root.y - 0.36f * t, root.z - 0.13f * Smooth(t * 2.2f));
+          // Straight down behind the jaw first, forward only below the chin.
+          Vec3 p(side * (0.128f + 0.008f * t), root.y - 0.36f * t, root.z - 0.14f * Smooth((t - 0.22f) / 0.35f));
           path.push_back(OutsideTorso(b, p, 0.034f));
         }
         path.front() = root;
@@ -302,7 +308,7 @@ std::shared_ptr<engine::Texture2D> StrandTexture(Color roots, Color tips) {
       const float v = float(y) / float(H - 1);  // 0 tips .. 1 roots
       const Color base = Color::Lerp(tips, roots, Smooth((v - 0.25f) / 0.5f));
       // Strands: streaks along v, a few brighter and darker ones.
-      const float streak = 0.82f + 0.18f * PeriodicNoise(float(x) / 2.0f, float(y) / 48.0f, W / 2, 5) +
+      const float streak = 0.82f + 0.18f * PeriodicNoise(float(x) / 2.0f, float(y) / 32.0f, W / 2, H / 32, 5) +
                            0.08f * (Hash01(x, 0, 9) - 0.5f);
       c.Set(x, y, Color(base.r * streak, base.g * streak, base.b * streak, 1.0f));
     }

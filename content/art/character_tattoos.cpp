@@ -23,21 +23,28 @@ const Color kInk(0.08f, 0.08f, 0.12f, 0.92f);
 const Color kRed(0.78f, 0.14f, 0.2f, 0.85f), kGreen(0.16f, 0.5f, 0.32f, 0.85f), kBlue(0.2f, 0.4f, 0.8f, 0.85f),
     kGold(0.9f, 0.68f, 0.2f, 0.85f), kPink(0.9f, 0.4f, 0.6f, 0.85f);
 
+// Designs are drawn at natural size and shown this much bigger: the game's look is bold, and
+// the body's texture has few pixels per centimetre.
+constexpr float kDesignScale = 1.6f;
+// Thinner lines than this would fade into the skin when sampled.
+constexpr float kMinLinePx = 1.3f;
+
 // Draws on the skin around a point: local x to the model's left (screen right), y up, in world
 // units, mapped through the body's uv layout (so shapes keep their size on every part).
 class SkinPen {
  public:
   SkinPen(Canvas& c, std::function<Vec2(float, float)> toUv) : c_(c), toUv_(std::move(toUv)) {}
   Vec2 P(float x, float y) const {
-    const Vec2 uv = toUv_(x, y);
+    const Vec2 uv = toUv_(x * kDesignScale, y * kDesignScale);
     return uv * float(kSize);
   }
   float Scale() const { return glm::length(P(0.01f, 0.0f) - P(0.0f, 0.0f)) * 100.0f; }
-  void Line(Vec2 a, Vec2 b, float w, Color col) const { c_.Line(P(a.x, a.y), P(b.x, b.y), w * Scale(), col); }
+  float Width(float w) const { return std::max(w * Scale(), kMinLinePx); }
+  void Line(Vec2 a, Vec2 b, float w, Color col) const { c_.Line(P(a.x, a.y), P(b.x, b.y), Width(w), col); }
   void Poly(const std::vector<Vec2>& pts, float w, Color col, bool closed = false) const {
     std::vector<Vec2> px;
     for (Vec2 p : pts) px.push_back(P(p.x, p.y));
-    c_.Polyline(px, w * Scale(), col, closed);
+    c_.Polyline(px, Width(w), col, closed);
   }
   void Fill(const std::vector<Vec2>& pts, Color col) const {
     std::vector<Vec2> px;
@@ -283,9 +290,9 @@ void LegDesign(const SkinPen& pen, int i) {
       pen.Fill(Heart({0.0f, 0.0f}, 0.016f), kRed);
       pen.Poly(Heart({0.0f, 0.0f}, 0.016f), 0.0012f, kInk, true);
       break;
-    case 6:  // a garter-style lace band
-      for (int k = -6; k <= 6; ++k) pen.Circle({0.012f * float(k), 0.0f}, 0.005f, 0.0009f, kInk);
-      pen.Line({-0.075f, 0.006f}, {0.075f, 0.006f}, 0.0012f, kInk);
+    case 6:  // a lace-style band across the front of the calf
+      for (int k = -4; k <= 4; ++k) pen.Circle({0.012f * float(k), 0.0f}, 0.005f, 0.0009f, kInk);
+      pen.Line({-0.052f, 0.006f}, {0.052f, 0.006f}, 0.0012f, kInk);
       break;
     case 7: {  // a feather
       pen.Line({0.0f, -0.045f}, {0.0f, 0.045f}, 0.0015f, kInk);

@@ -63,7 +63,7 @@ FabricTile Denim() {
       const int cx = x / p, cy = y / p;
       const float fx = float(x % p + 0.5f) / p, fy = float(y % p + 0.5f) / p;
       const bool warpUp = ((cx - cy) % 4 + 4) % 4 != 0;
-      const float slub = 0.88f + 0.18f * Hash01(cx, 0, 3) + 0.08f * (PeriodicNoise(float(x) / 4.0f, float(y) / 24.0f, N / 4, 5) - 0.5f);
+      const float slub = 0.88f + 0.18f * Hash01(cx, 0, 3) + 0.08f * (PeriodicNoise(float(x) / 4.0f, float(y) / 32.0f, N / 4, N / 32, 5) - 0.5f);
       const float fade = PeriodicFbm(float(x) / 64.0f, float(y) / 64.0f, 4, 3, 9);
       float h, v;
       if (warpUp) {

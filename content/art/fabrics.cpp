@@ -107,7 +107,10 @@ std::optional<Color> KnownColor(Family family, const std::string& word) {
 Color ColorForWord(const std::string& word) {
   std::uint32_t h = 2166136261u;
   for (char c : word) h = (h ^ std::uint8_t(c)) * 16777619u;
-  const float hue = float(h % 360u) / 360.0f;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  const float hue = float(h & 0xffffu) / 65536.0f;
   const float r = std::fabs(hue * 6.0f - 3.0f) - 1.0f, g = 2.0f - std::fabs(hue * 6.0f - 2.0f),
               b = 2.0f - std::fabs(hue * 6.0f - 4.0f);
   auto mix = [](float k) { return 0.85f * (0.5f + 0.5f * engine::Mathf::Clamp01(k)); };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace content::garment {
 namespace {
@@ -101,14 +103,18 @@ float RayToPolygon(const std::vector<Vec2>& poly, Vec2 d) {
 // ---------------------------------------------------------------------------------------------
 // Shell
 
-Shell::Shell(const BodyProportions& body, const ShellStyle& style) : body_(body), style_(style) {
-  yHigh_ = style.neck.top + 0.01f;
-  yLow_ = std::max(style.hemY - 0.02f, 0.0f);
-  angleSamples_ = 96;
-  heightSamples_ = std::max(24, int((yHigh_ - yLow_) / 0.01f));
-  bodyTable_.assign(size_t(angleSamples_ * heightSamples_), 0.0f);
-  for (int h = 0; h < heightSamples_; ++h) {
-    const float y = yLow_ + (yHigh_ - yLow_) * float(h) / float(heightSamples_ - 1);
+namespace {
+
+// The body's convex outline, radius by angle and height, over every height a shell can reach.
+// Every shell on the same body shares it.
+constexpr int kAngleSamples = 96;
+constexpr float kTableLow = 0.0f, kTableHigh = 1.43f, kTableStep = 0.01f;
+constexpr int kHeightSamples = int((kTableHigh - kTableLow) / kTableStep) + 1;
+
+std::vector<float> BuildBodyTable(const BodyProportions& body) {
+  std::vector<float> table(size_t(kAngleSamples * kHeightSamples), 0.0f);
+  for (int h = 0; h < kHeightSamples; ++h) {
+    const float y = kTableLow + kTableStep * float(h);
     // Cloth wraps the convex outline of the section: across the gap between the legs too.
     std::vector<Vec2> section;
     if (y >= body.hipY) {
@@ -124,25 +130,51 @@ Shell::Shell(const BodyProportions& body, const ShellStyle& style) : body_(body)
         }
     }
     const std::vector<Vec2> hull = ConvexHull(section);
-    for (int k = 0; k < angleSamples_; ++k) {
-      const Vec3 d = AroundDir(kTwoPi * float(k) / float(angleSamples_));
-      bodyTable_[size_t(k * heightSamples_ + h)] = RayToPolygon(hull, {d.x, d.z});
+    for (int k = 0; k < kAngleSamples; ++k) {
+      const Vec3 d = AroundDir(kTwoPi * float(k) / float(kAngleSamples));
+      table[size_t(k * kHeightSamples + h)] = RayToPolygon(hull, {d.x, d.z});
     }
   }
+  return table;
+}
+
+const std::vector<float>& SharedBodyTable(const BodyProportions& body) {
+  struct Entry {
+    BodyProportions body;
+    std::vector<float> table;
+  };
+  static std::mutex mutex;
+  static std::vector<std::unique_ptr<Entry>> cache;
+  std::lock_guard lock(mutex);
+  for (const auto& e : cache)
+    if (std::memcmp(&e->body, &body, sizeof body) == 0) return e->table;
+  cache.push_back(std::make_unique<Entry>(Entry{body, BuildBodyTable(body)}));
+  return cache.back()->table;
+}
+
+}  // namespace
+
+Shell::Shell(const BodyProportions& body, const ShellStyle& style) : body_(body), style_(style) {
+  yLow_ = kTableLow;
+  yHigh_ = kTableHigh;
+  angleSamples_ = kAngleSamples;
+  heightSamples_ = kHeightSamples;
+  bodyTable_ = SharedBodyTable(body);
   // Below the bust the cloth spans hollows (under the bust, the small of the back, between
-  // hips and knees) instead of following them.
+  // hips and knees) instead of following them: the upper hull of the profile over the
+  // garment's own length.
   drapeTable_ = bodyTable_;
-  const float drapeTop = std::min(body.bustY, yHigh_);
+  const float drapeTop = std::min(body.bustY, style.neck.top);
+  const int h0 = std::max(0, int((style.hemY - 0.02f - kTableLow) / kTableStep));
+  const int h1 = std::min(kHeightSamples - 1, int((drapeTop - kTableLow) / kTableStep));
   for (int k = 0; k < angleSamples_; ++k) {
     std::vector<float> xs, ys;
-    for (int h = 0; h < heightSamples_; ++h) {
-      const float y = yLow_ + (yHigh_ - yLow_) * float(h) / float(heightSamples_ - 1);
-      if (y > drapeTop) break;
-      xs.push_back(y);
+    for (int h = h0; h <= h1; ++h) {
+      xs.push_back(kTableLow + kTableStep * float(h));
       ys.push_back(bodyTable_[size_t(k * heightSamples_ + h)]);
     }
     const std::vector<float> hull = UpperHull(xs, ys);
-    for (size_t h = 0; h < hull.size(); ++h) drapeTable_[size_t(k * heightSamples_) + h] = hull[h];
+    for (size_t i = 0; i < hull.size(); ++i) drapeTable_[size_t(k * heightSamples_ + h0) + i] = hull[i];
   }
 }
 

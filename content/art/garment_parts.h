@@ -130,8 +130,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
   ShellStyle style_;
   float yLow_ = 0.0f, yHigh_ = 0.0f;
   int angleSamples_ = 0, heightSamples_ = 0;
-  std::vector<float> bodyTable_;   // [angle][height]
-  std::vector<float> drapeTable_;  // upper hull of the body profile
+  std::vector<float> bodyTable_;   // [angle][height], shared by shells on the same body
+  std::vector<float> drapeTable_;  // the same with the hollows spanned
 };
 
 // ---- sleeves ----

@@ -3,54 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 namespace content {
-namespace {
-
-struct CellKey {
-  std::int64_t x, y, z;
-  bool operator==(const CellKey&) const = default;
-};
-struct CellHash {
-  size_t operator()(const CellKey& k) const {
-    // Unsigned arithmetic: far-out cells must wrap, not overflow.
-    return size_t(std::uint64_t(k.x) * 73856093ULL) ^ size_t(std::uint64_t(k.y) * 19349663ULL) ^
-           size_t(std::uint64_t(k.z) * 83492791ULL);
-  }
-};
-
-}  // namespace
-
 WeldGroups FindCoincidentVertices(std::span<const Vec3> positions, float tolerance) {
-  // Bucket by a grid of the tolerance; neighbours in adjacent cells are checked too, so two
-  // points straddling a cell border still meet.
-  const float inv = 1.0f / tolerance;
-  std::unordered_map<CellKey, std::vector<std::uint32_t>, CellHash> cells;
-  cells.reserve(positions.size());
-  auto key = [&](const Vec3& p) {
-    return CellKey{std::int64_t(std::floor(p.x * inv)), std::int64_t(std::floor(p.y * inv)),
-                   std::int64_t(std::floor(p.z * inv))};
-  };
-  for (std::uint32_t i = 0; i < positions.size(); ++i) cells[key(positions[i])].push_back(i);
-
+  // Sweep along x: after sorting, only vertices within `tolerance` in x can coincide.
+  std::vector<std::uint32_t> order(positions.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return positions[a].x < positions[b].x; });
   std::vector<int> groupOf(positions.size(), -1);
   WeldGroups groups;
-  for (std::uint32_t i = 0; i < positions.size(); ++i) {
-    if (groupOf[i] >= 0) continue;
-    std::vector<std::uint32_t> group{i};
-    const CellKey k = key(positions[i]);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          auto it = cells.find({k.x + dx, k.y + dy, k.z + dz});
-          if (it == cells.end()) continue;
-          for (std::uint32_t j : it->second)
-            if (j != i && groupOf[j] < 0 && glm::length(positions[j] - positions[i]) <= tolerance)
-              group.push_back(j);
-        }
+  for (size_t i = 0; i < order.size(); ++i) {
+    const std::uint32_t a = order[i];
+    if (groupOf[a] >= 0) continue;
+    std::vector<std::uint32_t> group{a};
+    for (size_t j = i + 1; j < order.size() && positions[order[j]].x - positions[a].x <= tolerance; ++j) {
+      const std::uint32_t b = order[j];
+      if (groupOf[b] < 0 && glm::length(positions[b] - positions[a]) <= tolerance) group.push_back(b);
+    }
     if (group.size() < 2) continue;
-    for (std::uint32_t j : group) groupOf[j] = int(groups.size());
+    for (std::uint32_t k : group) groupOf[k] = int(groups.size());
     groups.push_back(std::move(group));
   }
   return groups;

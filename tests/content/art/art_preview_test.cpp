@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/art/character_parts.h"
 #include "content/art/fabrics.h"
@@ -11,8 +12,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/objects.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "tests/content/art/preview_stage.h"
 
@@ -42,7 +41,6 @@ void ClearScene() {
     if (go->name != "Key light" && go->name != "Fill light") DestroyImmediate(*go);
 }
 
-
 void Place(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, Vec3 at) {
   auto& go = GameObject::Create(mesh->name);
   go.transform().SetPosition(at);
@@ -51,22 +49,22 @@ void Place(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& m
   r.SetSharedMaterial(material);
 }
 
-TEST_F(ArtPreview, Heads) {
-  std::vector<Image> row;
+TEST_F(ArtPreview, HeadsWithHair) {
+  const char* colours[] = {"brown", "blonde", "pinkBlue", "black", "redPurple", "greySkyBlue", "blondePink"};
+  std::vector<Image> fronts, backs;
   for (int i = 1; i <= kHeadCount; ++i) {
     Place(BodyMesh(), SkinMaterial(i), {0, 0, 0});
     Place(HeadMesh(i), HeadMaterial(i, i), {0, 0, 0});
-    const char* colours[] = {"brown", "blonde", "pinkBlue", "black", "redPurple", "greySkyBlue", "blondePink", "purple"};
     if (i <= kHairCount) Place(HairMesh(i), HairMaterial(colours[i - 1]), {0, 0, 0});
-    row.push_back(Shoot({0.15f, 1.6f, -1.2f}, {0, 1.54f, 0}, 14.0f, 160, 200));
-    row.push_back(Shoot({1.0f, 1.5f, 0.9f}, {0, 1.45f, 0}, 22.0f, 160, 200));
+    fronts.push_back(Shoot({0.15f, 1.6f, -1.2f}, {0, 1.54f, 0}, 14.0f, 160, 200));
+    backs.push_back(Shoot({1.0f, 1.5f, 0.9f}, {0, 1.45f, 0}, 22.0f, 160, 200));
     ClearScene();
+    EXPECT_GT(CountNonBackdrop(fronts.back(), 0, 0, 160, 200), 12000) << "head " << i;
   }
-  std::vector<Image> half1(row.begin(), row.begin() + 8), half2(row.begin() + 8, row.end());
-  Save(Stack({SideBySide(half1), SideBySide(half2)}), "art_heads.png");
+  Save(Stack({SideBySide(fronts), SideBySide(backs)}), "art_heads.png");
 }
 
-TEST_F(ArtPreview, Body) {
+TEST_F(ArtPreview, BodyFromFourSides) {
   Place(BodyMesh(), SkinMaterial(3), {0, 0, 0});
   Place(HeadMesh(1), HeadMaterial(1, 3), {0, 0, 0});
   const Image front = Shoot({0, 1.0f, -3.2f}, {0, 0.88f, 0}, 35.0f, 300, 500);
@@ -74,80 +72,43 @@ TEST_F(ArtPreview, Body) {
   const Image side = Shoot({3.2f, 1.0f, 0.0f}, {0, 0.88f, 0}, 35.0f, 300, 500);
   const Image back = Shoot({0.0f, 1.3f, 3.2f}, {0, 0.88f, 0}, 35.0f, 300, 500);
   Save(SideBySide({front, quarter, side, back}), "art_body.png");
-  EXPECT_GT(CountNonBackdrop(front, 0, 0, front.width, front.height), 5000);
+  const int f = CountNonBackdrop(front, 0, 0, 300, 500), s = CountNonBackdrop(side, 0, 0, 300, 500);
+  EXPECT_GT(f, 15000);
+  EXPECT_LT(s, f) << "narrower seen from the side than from the front";
+  // Mirror image: the front view's left and right halves cover about the same.
+  const int left = CountNonBackdrop(front, 0, 0, 150, 500), right = CountNonBackdrop(front, 150, 0, 300, 500);
+  EXPECT_NEAR(float(left) / float(right), 1.0f, 0.05f);
 }
 
-// Every garment on a body, for looking at (not one of the shipped previews).
+// Every garment of the catalogue on the body, in one of the catalogue's fabrics.
 TEST_F(ArtPreview, Wardrobe) {
-  std::vector<std::string> names(GarmentNames().begin(), GarmentNames().end());
-  int w = 160, h = 300;
-  Vec3 eye{0.9f, 1.1f, -3.0f}, at{0, 0.85f, 0};
-  float fov = 36.0f;
-  if (const char* only = std::getenv("ART_ONLY")) {
-    names.clear();
-    std::string s = only;
-    for (size_t p = 0; p != std::string::npos;) {
-      const size_t q = s.find(',', p);
-      names.push_back(s.substr(p, q == std::string::npos ? q : q - p));
-      p = q == std::string::npos ? q : q + 1;
-    }
-    w = 400, h = 500, fov = 20.0f;
-    if (const char* e = std::getenv("ART_EYE")) std::sscanf(e, "%f,%f,%f,%f", &eye.x, &eye.y, &eye.z, &at.y);
-  }
+  const auto names = GarmentNames();
+  const auto fabrics = FabricMaterialNames();
   std::vector<Image> row, rows;
-  int k = 0;
-  for (const std::string& n : names) {
-    auto body = BodyMesh();
-    Place(body, SkinMaterial(2), {0, 0, 0});
-    auto mat = Material::Create(shaders::kLit, "Plain");
-    mat->SetColor("_BaseColor", Color::FromBytes(90, 120, 200));
-    mat->SetCullMode(std::getenv("ART_CULL") ? CullMode::Back : CullMode::Off);
-    auto gm = GarmentMesh(n);
-    if (std::getenv("ART_PARTS")) {
-      // Tint each piece (runs of vertices between uv islands) to tell them apart.
-      auto copy = std::make_shared<Mesh>(*gm);
-      std::vector<Color> cols(size_t(copy->vertexCount()), Color::white());
-      const Color palette[] = {Color::white(), Color::red(), Color::green(), Color::yellow(),
-                               Color(1, 0, 1), Color(0, 1, 1), Color(1, 0.5f, 0)};
-      int piece = 0;
-      for (int i = 1; i < copy->vertexCount(); ++i) {
-        if (glm::length(copy->uv()[size_t(i)] - copy->uv()[size_t(i - 1)]) > 0.2f &&
-            glm::length(copy->vertices()[size_t(i)] - copy->vertices()[size_t(i - 1)]) > 0.05f)
-          ++piece;
-        cols[size_t(i)] = palette[piece % 7];
-      }
-      copy->SetColors(cols);
-      gm = copy;
-      if (!std::getenv("ART_BODY")) DestroyImmediate(*GetRootObjects().back());
-    }
-    Place(gm, mat, {0, 0, 0});
-    row.push_back(Shoot(eye, at, fov, w, h));
-    for (GameObject* go : GetRootObjects())
-      if (go->name != "Key light" && go->name != "Fill light") DestroyImmediate(*go);
-    if (++k % 8 == 0 || k == int(names.size())) {
-      rows.push_back(SideBySide(row));
-      row.clear();
-    }
+  for (size_t i = 0; i < names.size(); ++i) {
+    Place(BodyMesh(), SkinMaterial(2), {0, 0, 0});
+    Place(GarmentMesh(names[i]), FabricMaterial(fabrics[(i * 5) % fabrics.size()]), {0, 0, 0});
+    row.push_back(Shoot({0.9f, 1.1f, -3.0f}, {0, 0.85f, 0}, 36.0f, 160, 300));
+    ClearScene();
+    EXPECT_GT(CountNonBackdrop(row.back(), 0, 0, 160, 300), 4000) << names[i];
+    if (row.size() == 8) rows.push_back(SideBySide(row)), row.clear();
   }
-  int sheetW = 0;
-  for (const Image& r : rows) sheetW = std::max(sheetW, r.width);
-  Image sheet(sheetW, rows[0].height * int(rows.size()), 3);
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (int y = 0; y < rows[r].height; ++y)
-      for (int x = 0; x < rows[r].width; ++x)
-        for (int c = 0; c < 3; ++c)
-          sheet.At(x, int(rows.size() - 1 - r) * rows[r].height + y)[c] = rows[r].At(x, y)[c];
-  Save(sheet, "art_wardrobe.png");
+  if (!row.empty()) rows.push_back(SideBySide(row));
+  Save(Stack(rows), "art_wardrobe.png");
 }
 
+// Every catalogue fabric on the same skirt.
 TEST_F(ArtPreview, Fabrics) {
   std::vector<Image> row, rows;
-  const char* garment = std::getenv("ART_GARMENT") ? std::getenv("ART_GARMENT") : "Skirt_Midi";
   for (std::string_view m : FabricMaterialNames()) {
     Place(BodyMesh(), SkinMaterial(3), {0, 0, 0});
-    Place(GarmentMesh(garment), FabricMaterial(m), {0, 0, 0});
+    Place(GarmentMesh("Skirt_Midi"), FabricMaterial(m), {0, 0, 0});
     row.push_back(Shoot({0.3f, 1.0f, -1.6f}, {0, 0.75f, 0}, 30.0f, 150, 200));
     ClearScene();
+    // The middle of the skirt is neither backdrop nor black (a missing texture draws black).
+    const std::uint8_t* mid = row.back().At(75, 70);
+    EXPECT_GT(int(mid[0]) + mid[1] + mid[2], 30) << m;
+    EXPECT_GT(CountNonBackdrop(row.back(), 40, 20, 110, 120), 5000) << m;
     if (row.size() == 9) rows.push_back(SideBySide(row)), row.clear();
   }
   if (!row.empty()) rows.push_back(SideBySide(row));

@@ -152,7 +152,8 @@ float OutwardShare(const engine::Mesh& m, const std::vector<Vec3>& p) {
   return total > 0.0 ? float(out / total) : 0.0f;
 }
 
-int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<Vec3>& positions, float tolerance) {
+int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<Vec3>& positions, float tolerance,
+                     float aboveY) {
   const BodyProportions& b = DefaultBody();
   const std::vector<int> piece = Pieces(mesh);
   std::vector<float> sumX(positions.size(), 0.0f);
@@ -161,7 +162,7 @@ int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<Vec3>& position
   int inside = 0;
   for (size_t i = 0; i < positions.size(); ++i) {
     const Vec3& p = positions[i];
-    if (NearArm(b, p)) continue;
+    if (p.y <= aboveY || NearArm(b, p)) continue;
     if (p.y >= b.hipY && p.y <= b.torso.back().y) {
       if (std::fabs(p.x) < 0.012f) continue;  // where two trouser legs meet
       if (InsideTorso(b, p, -tolerance)) ++inside;

@@ -23,8 +23,9 @@ float OutwardShare(const engine::Mesh& mesh, const std::vector<engine::Vec3>& po
 // wide trouser legs overlap at the crotch, each one's inner wall runs inside the other leg of
 // cloth, hidden. Points hugging an arm (sleeves start with a dome inside the shoulder) and the
 // walls where two trouser legs meet on the centre plane are skipped as hidden by construction.
+// Points at or below `aboveY` are not judged.
 int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<engine::Vec3>& positions,
-                     float tolerance = 0.001f);
+                     float tolerance = 0.001f, float aboveY = -1.0f);
 
 // True for points within `margin` of an arm's skin (sleeves, and the shoulder domes that start
 // them inside the torso).
