@@ -76,8 +76,8 @@ vec3 Shade(vec3 albedo, vec3 n, float smoothness) {
     vec3 l = -normalize(uLightDirection[i]);
     float nl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = nl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * smoothness * 0.6 : 0.0;
-    color += (albedo * nl + vec3(spec)) * uLightColor[i];
+    float specular = nl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * smoothness * 0.6 : 0.0;
+    color += (albedo * nl + vec3(specular)) * uLightColor[i];
   }
   return color;
 }
