@@ -26,7 +26,7 @@ float Hermite(int count, float x, GetX kx, GetY ky) {
     if (k <= 0 || k >= count - 1) return d;
     const float dl = (ky(k) - ky(k - 1)) / std::max(kx(k) - kx(k - 1), 1e-9f);
     const float dr = (ky(k + 1) - ky(k)) / std::max(kx(k + 1) - kx(k), 1e-9f);
-    if (dl * dr <= 0.0f) return 0.0f;  // a local extreme stays flat
+    if (dl * dr <= 0.0f) return 0.0f;       // a local extreme stays flat
     return 2.0f / (1.0f / dl + 1.0f / dr);  // harmonic mean: monotone
   };
   const float m0 = slope(i), m1 = slope(i + 1);
@@ -127,7 +127,8 @@ std::vector<float> LegRingDirections(const BodyProportions& b, Side side, int ar
   const float zFirst = left ? -t.rzFront : t.rzBack;
   const float zLast = left ? t.rzBack : -t.rzFront;
   const float zMid = 0.5f * (zFirst + zLast);
-  for (int i = 0; i < half; ++i) ring.push_back({0.0f, zMid + (zFirst - zMid) * float(i) / float(half)});
+  for (int i = 0; i < half; ++i)
+    ring.push_back({0.0f, zMid + (zFirst - zMid) * float(i) / float(half)});
   // ... the outer half of the torso ring ...
   const float a0 = left ? kPi : 0.0f;
   for (int k = 0; k <= arcSegments; ++k) {
@@ -136,7 +137,8 @@ std::vector<float> LegRingDirections(const BodyProportions& b, Side side, int ar
   }
   // ... and back along the chord to its middle.
   const int rest = chordSegments - half;
-  for (int i = 1; i <= rest; ++i) ring.push_back({0.0f, zLast + (zMid - zLast) * float(i) / float(rest)});
+  for (int i = 1; i <= rest; ++i)
+    ring.push_back({0.0f, zLast + (zMid - zLast) * float(i) / float(rest)});
   std::vector<float> dirs;
   float prev = 0.0f;
   for (size_t i = 0; i < ring.size(); ++i) {

@@ -20,7 +20,9 @@ using engine::Vec3;
 
 // +1 is the model's left (+X), -1 its right.
 enum class Side : int { Left = 1, Right = -1 };
-inline float Sign(Side s) { return float(static_cast<int>(s)); }
+inline float Sign(Side s) {
+  return float(static_cast<int>(s));
+}
 
 // One level of the torso: half-width and the front and back depths from the centre line.
 struct TorsoKey {
@@ -119,7 +121,9 @@ struct BodyProportions {
 const BodyProportions& DefaultBody();
 
 // Horizontal unit direction for an angle around a vertical axis (see the file comment).
-inline Vec3 AroundDir(float a) { return {-std::sin(a), 0.0f, std::cos(a)}; }
+inline Vec3 AroundDir(float a) {
+  return {-std::sin(a), 0.0f, std::cos(a)};
+}
 
 // Smooth (C1) interpolation through keys; clamps outside them.
 float InterpolateKeys(const RadiusKey* keys, int count, float at);

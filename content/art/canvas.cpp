@@ -50,33 +50,36 @@ void Canvas::FillSdf(Vec2 boxMin, Vec2 boxMax, const std::function<float(Vec2)>&
 }
 
 void Canvas::FillCircle(Vec2 center, float radius, const Color& c) {
-  FillSdf(center - Vec2(radius), center + Vec2(radius),
-          [=](Vec2 p) { return glm::length(p - center) - radius; }, c);
+  FillSdf(
+      center - Vec2(radius), center + Vec2(radius),
+      [=](Vec2 p) { return glm::length(p - center) - radius; }, c);
 }
 
 void Canvas::FillEllipse(Vec2 center, Vec2 radii, float angle, const Color& c) {
   const float cs = std::cos(angle), sn = std::sin(angle);
   const float r = std::max(radii.x, radii.y);
   const float minR = std::max(std::min(radii.x, radii.y), 1e-3f);
-  FillSdf(center - Vec2(r), center + Vec2(r),
-          [=](Vec2 p) {
-            const Vec2 d = p - center;
-            const Vec2 q(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);
-            // Scaled-circle distance: exact on the axes, close enough in between for art.
-            const float k = glm::length(Vec2(q.x / radii.x, q.y / radii.y));
-            return (k - 1.0f) * minR;
-          },
-          c);
+  FillSdf(
+      center - Vec2(r), center + Vec2(r),
+      [=](Vec2 p) {
+        const Vec2 d = p - center;
+        const Vec2 q(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);
+        // Scaled-circle distance: exact on the axes, close enough in between for art.
+        const float k = glm::length(Vec2(q.x / radii.x, q.y / radii.y));
+        return (k - 1.0f) * minR;
+      },
+      c);
 }
 
 void Canvas::FillRect(Vec2 min, Vec2 max, const Color& c) {
-  FillSdf(min, max,
-          [=](Vec2 p) {
-            const Vec2 h = (max - min) * 0.5f, m = (max + min) * 0.5f;
-            const Vec2 q = glm::abs(p - m) - h;
-            return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
-          },
-          c);
+  FillSdf(
+      min, max,
+      [=](Vec2 p) {
+        const Vec2 h = (max - min) * 0.5f, m = (max + min) * 0.5f;
+        const Vec2 q = glm::abs(p - m) - h;
+        return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+      },
+      c);
 }
 
 void Canvas::FillPolygon(std::span<const Vec2> points, const Color& c) {
@@ -84,13 +87,15 @@ void Canvas::FillPolygon(std::span<const Vec2> points, const Color& c) {
   Vec2 lo(1e9f), hi(-1e9f);
   for (const Vec2& p : points) lo = glm::min(lo, p), hi = glm::max(hi, p);
   std::vector<Vec2> pts(points.begin(), points.end());
-  FillSdf(lo, hi, [pts](Vec2 p) { return SdPolygon(p, pts); }, c);
+  FillSdf(
+      lo, hi, [pts](Vec2 p) { return SdPolygon(p, pts); }, c);
 }
 
 void Canvas::Line(Vec2 a, Vec2 b, float width, const Color& c) {
   const float r = width * 0.5f;
-  FillSdf(glm::min(a, b) - Vec2(r), glm::max(a, b) + Vec2(r),
-          [=](Vec2 p) { return SdSegment(p, a, b) - r; }, c);
+  FillSdf(
+      glm::min(a, b) - Vec2(r), glm::max(a, b) + Vec2(r),
+      [=](Vec2 p) { return SdSegment(p, a, b) - r; }, c);
 }
 
 void Canvas::Polyline(std::span<const Vec2> points, float width, const Color& c, bool closed) {
@@ -101,19 +106,22 @@ void Canvas::Polyline(std::span<const Vec2> points, float width, const Color& c,
   Vec2 lo(1e9f), hi(-1e9f);
   for (const Vec2& p : pts) lo = glm::min(lo, p), hi = glm::max(hi, p);
   const float r = width * 0.5f;
-  FillSdf(lo - Vec2(r), hi + Vec2(r),
-          [pts, r](Vec2 p) {
-            float d = 1e9f;
-            for (size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, SdSegment(p, pts[i], pts[i + 1]));
-            return d - r;
-          },
-          c);
+  FillSdf(
+      lo - Vec2(r), hi + Vec2(r),
+      [pts, r](Vec2 p) {
+        float d = 1e9f;
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+          d = std::min(d, SdSegment(p, pts[i], pts[i + 1]));
+        return d - r;
+      },
+      c);
 }
 
 void Canvas::Ring(Vec2 center, float radius, float width, const Color& c) {
   const float r = radius + width;
-  FillSdf(center - Vec2(r), center + Vec2(r),
-          [=](Vec2 p) { return std::fabs(glm::length(p - center) - radius) - width * 0.5f; }, c);
+  FillSdf(
+      center - Vec2(r), center + Vec2(r),
+      [=](Vec2 p) { return std::fabs(glm::length(p - center) - radius) - width * 0.5f; }, c);
 }
 
 void Canvas::Curve(Vec2 a, Vec2 k, Vec2 b, float width, const Color& c, int steps) {
@@ -168,7 +176,7 @@ float SdPolygon(Vec2 p, std::span<const Vec2> v) {
     const float den = glm::dot(e, e);
     const Vec2 b = w - e * (den > 0.0f ? engine::Mathf::Clamp01(glm::dot(w, e) / den) : 0.0f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -182,14 +190,18 @@ float Hash01(int x, int y, int seed) {
   return float(h & 0xffffffu) / float(0x1000000);
 }
 
-float PeriodicNoise(float x, float y, int period, int seed) { return PeriodicNoise(x, y, period, period, seed); }
+float PeriodicNoise(float x, float y, int period, int seed) {
+  return PeriodicNoise(x, y, period, period, seed);
+}
 
 float PeriodicNoise(float x, float y, int periodX, int periodY, int seed) {
   const float fx = std::floor(x), fy = std::floor(y);
   const int ix = int(fx), iy = int(fy);
   const float tx = x - fx, ty = y - fy;
   auto wrap = [](int v, int p) { return ((v % p) + p) % p; };
-  auto h = [&](int dx, int dy) { return Hash01(wrap(ix + dx, periodX), wrap(iy + dy, periodY), seed); };
+  auto h = [&](int dx, int dy) {
+    return Hash01(wrap(ix + dx, periodX), wrap(iy + dy, periodY), seed);
+  };
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
   const float a = h(0, 0) + (h(1, 0) - h(0, 0)) * sx;
   const float b = h(0, 1) + (h(1, 1) - h(0, 1)) * sx;

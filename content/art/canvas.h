@@ -50,8 +50,8 @@ class Canvas {
   void Apply(const std::function<Color(int, int, const Color&)>& fn);
 
   engine::Image ToImage() const;
-  std::shared_ptr<engine::Texture2D> ToTexture(engine::TextureWrapMode wrap =
-                                                   engine::TextureWrapMode::Repeat) const;
+  std::shared_ptr<engine::Texture2D> ToTexture(
+      engine::TextureWrapMode wrap = engine::TextureWrapMode::Repeat) const;
 
  private:
   int width_, height_;

@@ -46,7 +46,8 @@ std::vector<Vec3> NeckLoop(const BodyProportions& b, float baseY, float drop, fl
   return pts;
 }
 
-void Tube(MeshBuilder& mb, const std::vector<Vec3>& path, float radius, bool closed, Color c, int sides = 8) {
+void Tube(MeshBuilder& mb, const std::vector<Vec3>& path, float radius, bool closed, Color c,
+          int sides = 8) {
   std::vector<float> r(path.size(), radius);
   mb.AddTube(path, r, sides, closed, !closed, kUv, c);
 }
@@ -54,7 +55,8 @@ void Tube(MeshBuilder& mb, const std::vector<Vec3>& path, float radius, bool clo
 void Beads(MeshBuilder& mb, const std::vector<Vec3>& loop, int count, float radius,
            const std::function<Color(int)>& color) {
   std::vector<float> arc(loop.size() + 1, 0.0f);
-  for (size_t i = 1; i <= loop.size(); ++i) arc[i] = arc[i - 1] + glm::length(loop[i % loop.size()] - loop[i - 1]);
+  for (size_t i = 1; i <= loop.size(); ++i)
+    arc[i] = arc[i - 1] + glm::length(loop[i % loop.size()] - loop[i - 1]);
   for (int k = 0; k < count; ++k) {
     const float s = arc.back() * float(k) / float(count);
     size_t i = 0;
@@ -68,32 +70,37 @@ void Beads(MeshBuilder& mb, const std::vector<Vec3>& loop, int count, float radi
 // A ring round the arm at distance s from the shoulder.
 std::vector<Vec3> ArmLoop(const BodyProportions& b, Side side, float s, float offset, int n = 20) {
   std::vector<Vec3> pts;
-  for (int i = 0; i < n; ++i) pts.push_back(body_shape::ArmPoint(b, side, s, 2.0f * kPi * float(i) / float(n), offset));
+  for (int i = 0; i < n; ++i)
+    pts.push_back(body_shape::ArmPoint(b, side, s, 2.0f * kPi * float(i) / float(n), offset));
   return pts;
 }
 
 // A ring round a leg at height y.
 std::vector<Vec3> LegLoop(const BodyProportions& b, Side side, float y, float offset, int n = 24) {
   std::vector<Vec3> pts;
-  for (int i = 0; i < n; ++i) pts.push_back(LegPoint(b, side, y, 2.0f * kPi * float(i) / float(n), offset));
+  for (int i = 0; i < n; ++i)
+    pts.push_back(LegPoint(b, side, y, 2.0f * kPi * float(i) / float(n), offset));
   return pts;
 }
 
 // A sleeve of skin-tight cover over part of a leg, coloured by height.
-void LegCover(MeshBuilder& mb, const BodyProportions& b, Side side, float y0, float y1, float offset,
-              const std::function<Color(float)>& color) {
+void LegCover(MeshBuilder& mb, const BodyProportions& b, Side side, float y0, float y1,
+              float offset, const std::function<Color(float)>& color) {
   const std::vector<float> dirs = LegRingDirections(b, side, 12, 8);
   const int cols = int(dirs.size()) - 1, rows = std::max(4, int((y1 - y0) / 0.01f));
   for (int j = 0; j < rows; ++j) {
     // One grid per band so every band keeps its own flat colour.
-    const float ya = y0 + (y1 - y0) * float(j) / float(rows), yb = y0 + (y1 - y0) * float(j + 1) / float(rows);
+    const float ya = y0 + (y1 - y0) * float(j) / float(rows),
+                yb = y0 + (y1 - y0) * float(j + 1) / float(rows);
     mb.AddGrid(
-        cols, 1, [&](int i, int r) { return LegPoint(b, side, r ? yb : ya, dirs[size_t(i)], offset); }, kUv, false,
-        color(0.5f * (ya + yb)));
+        cols, 1,
+        [&](int i, int r) { return LegPoint(b, side, r ? yb : ya, dirs[size_t(i)], offset); }, kUv,
+        false, color(0.5f * (ya + yb)));
   }
 }
 
-void FootCover(MeshBuilder& mb, const BodyProportions& b, Side side, float inflate, float maxY, Color c) {
+void FootCover(MeshBuilder& mb, const BodyProportions& b, Side side, float inflate, float maxY,
+               Color c) {
   constexpr int kCols = 20, kRows = 18;
   auto point = [&](float f, float beta) {
     Vec3 p = body_shape::FootPoint(b, side, f, beta, inflate);
@@ -102,10 +109,12 @@ void FootCover(MeshBuilder& mb, const BodyProportions& b, Side side, float infla
   };
   const auto base = mb.AddGrid(
       kCols, kRows,
-      [&](int i, int j) { return point(float(j) / kRows, 2.0f * kPi * float(i % kCols) / kCols); }, kUv, false, c);
+      [&](int i, int j) { return point(float(j) / kRows, 2.0f * kPi * float(i % kCols) / kCols); },
+      kUv, false, c);
   auto mid = [&](float f) { return 0.5f * (point(f, 0.0f) + point(f, kPi)); };
   mb.AddFan(base, kCols, mid(0.0f) + Vec3(0, 0, inflate), {0.5f, 0.0f}, true, c);
-  mb.AddFan(base + std::uint32_t(kRows * (kCols + 1)), kCols, mid(1.0f) - Vec3(0, 0, inflate), {0.5f, 1.0f}, false, c);
+  mb.AddFan(base + std::uint32_t(kRows * (kCols + 1)), kCols, mid(1.0f) - Vec3(0, 0, inflate),
+            {0.5f, 1.0f}, false, c);
 }
 
 // ---- necklaces --------------------------------------------------------------------------------
@@ -127,7 +136,8 @@ std::shared_ptr<engine::Mesh> BuildNecklace(int index) {
       Tube(mb, loop, 0.0022f, true, kGold, 6);
       const Vec3 at = loop[32] + Vec3(0, -0.016f, -0.004f);
       mb.AddEllipsoid(at, {0.013f, 0.013f, 0.003f}, 8, 14, kUv, kGold);
-      mb.AddEllipsoid(at + front * 0.003f, {0.006f, 0.006f, 0.003f}, 6, 10, kUv, Color(0.8f, 0.1f, 0.2f));
+      mb.AddEllipsoid(at + front * 0.003f, {0.006f, 0.006f, 0.003f}, 6, 10, kUv,
+                      Color(0.8f, 0.1f, 0.2f));
       break;
     }
     case 3: {  // pearls
@@ -136,11 +146,13 @@ std::shared_ptr<engine::Mesh> BuildNecklace(int index) {
       break;
     }
     case 4: {  // two layered silver chains
-      const auto high = NeckLoop(b, 1.44f, 0.04f, 0.016f, 56), low = NeckLoop(b, 1.43f, 0.11f, 0.024f, 64);
+      const auto high = NeckLoop(b, 1.44f, 0.04f, 0.016f, 56),
+                 low = NeckLoop(b, 1.43f, 0.11f, 0.024f, 64);
       Tube(mb, high, 0.002f, true, kSilver, 6);
       Tube(mb, low, 0.002f, true, kSilver, 6);
       mb.AddEllipsoid(high[28] + Vec3(0, -0.008f, 0), {0.004f, 0.006f, 0.003f}, 6, 8, kUv, kSilver);
-      mb.AddEllipsoid(low[32] + Vec3(0, -0.012f, -0.002f), {0.007f, 0.011f, 0.003f}, 6, 10, kUv, Color(0.45f, 0.75f, 0.95f));
+      mb.AddEllipsoid(low[32] + Vec3(0, -0.012f, -0.002f), {0.007f, 0.011f, 0.003f}, 6, 10, kUv,
+                      Color(0.45f, 0.75f, 0.95f));
       break;
     }
     case 5: {  // chunky beads, turquoise and gold
@@ -155,12 +167,14 @@ std::shared_ptr<engine::Mesh> BuildNecklace(int index) {
       mb.AddEllipsoid(at, {0.009f, 0.02f, 0.006f}, 8, 12, kUv, Color(0.62f, 0.4f, 0.9f));
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   return mb.Build("Necklace" + std::to_string(index));
 }
 
-// ---- boots ---------------------------------------------------------------------------------------
+// ---- boots
+// ---------------------------------------------------------------------------------------
 
 struct BootStyle {
   float shaftTop;
@@ -170,10 +184,14 @@ struct BootStyle {
 };
 
 const std::array<BootStyle, kBootsCount> kBoots{{
-    {0.17f, Color(0.1f, 0.09f, 0.1f), Color(0.2f, 0.18f, 0.17f), Color(0.5f, 0.5f, 0.52f), false, 0.014f},
-    {0.44f, Color(0.55f, 0.32f, 0.16f), Color(0.25f, 0.15f, 0.09f), Color(0.7f, 0.5f, 0.3f), false, 0.014f},
-    {0.095f, Color(0.97f, 0.97f, 0.96f), Color(0.95f, 0.95f, 0.95f), Color(0.96f, 0.45f, 0.6f), true, 0.022f},
-    {0.3f, Color(0.45f, 0.1f, 0.16f), Color(0.1f, 0.09f, 0.1f), Color(0.12f, 0.1f, 0.1f), true, 0.02f},
+    {0.17f, Color(0.1f, 0.09f, 0.1f), Color(0.2f, 0.18f, 0.17f), Color(0.5f, 0.5f, 0.52f), false,
+     0.014f},
+    {0.44f, Color(0.55f, 0.32f, 0.16f), Color(0.25f, 0.15f, 0.09f), Color(0.7f, 0.5f, 0.3f), false,
+     0.014f},
+    {0.095f, Color(0.97f, 0.97f, 0.96f), Color(0.95f, 0.95f, 0.95f), Color(0.96f, 0.45f, 0.6f),
+     true, 0.022f},
+    {0.3f, Color(0.45f, 0.1f, 0.16f), Color(0.1f, 0.09f, 0.1f), Color(0.12f, 0.1f, 0.1f), true,
+     0.02f},
 }};
 
 std::shared_ptr<engine::Mesh> BuildBoots(int index) {
@@ -208,8 +226,9 @@ std::shared_ptr<engine::Mesh> BuildBoots(int index) {
         const Vec3 l = body_shape::FootPoint(b, side, f, kPi - 0.45f, 0.011f);
         const Vec3 r = body_shape::FootPoint(b, side, f + 0.05f, kPi + 0.45f, 0.011f);
         Tube(mb, {l, r}, 0.0025f, false, s.trim, 5);
-        Tube(mb, {body_shape::FootPoint(b, side, f, kPi + 0.45f, 0.011f),
-                  body_shape::FootPoint(b, side, f + 0.05f, kPi - 0.45f, 0.011f)},
+        Tube(mb,
+             {body_shape::FootPoint(b, side, f, kPi + 0.45f, 0.011f),
+              body_shape::FootPoint(b, side, f + 0.05f, kPi - 0.45f, 0.011f)},
              0.0025f, false, s.trim, 5);
       }
     }
@@ -217,7 +236,8 @@ std::shared_ptr<engine::Mesh> BuildBoots(int index) {
   return mb.Build("Boots" + std::to_string(index));
 }
 
-// ---- arms ------------------------------------------------------------------------------------------
+// ---- arms
+// ------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Mesh> BuildArmAccessory(int index) {
   const BodyProportions& b = DefaultBody();
@@ -238,7 +258,8 @@ std::shared_ptr<engine::Mesh> BuildArmAccessory(int index) {
             kCols, kRows,
             [&](int i, int j) {
               const float s = s0 + (s1 - s0) * float(j) / kRows;
-              return body_shape::ArmPoint(b, side, s, 2.0f * kPi * float(i % kCols) / kCols, 0.003f);
+              return body_shape::ArmPoint(b, side, s, 2.0f * kPi * float(i % kCols) / kCols,
+                                          0.003f);
             },
             kUv, false, Color(0.08f, 0.07f, 0.1f));
         Tube(mb, ArmLoop(b, side, s0, 0.004f), 0.003f, true, Color(0.12f, 0.1f, 0.14f), 6);
@@ -248,14 +269,17 @@ std::shared_ptr<engine::Mesh> BuildArmAccessory(int index) {
     case 3: {  // beaded bracelets
       for (Side side : {Side::Left, Side::Right})
         for (int k = 0; k < 2; ++k)
-          Beads(mb, ArmLoop(b, side, wrist - 0.012f * float(k), 0.009f, 24), 16, 0.0045f, [k](int i) {
-            const Color c[] = {Color(0.95f, 0.5f, 0.6f), Color(0.98f, 0.9f, 0.5f), Color(0.5f, 0.8f, 0.95f)};
-            return c[(i + k) % 3];
-          });
+          Beads(mb, ArmLoop(b, side, wrist - 0.012f * float(k), 0.009f, 24), 16, 0.0045f,
+                [k](int i) {
+                  const Color c[] = {Color(0.95f, 0.5f, 0.6f), Color(0.98f, 0.9f, 0.5f),
+                                     Color(0.5f, 0.8f, 0.95f)};
+                  return c[(i + k) % 3];
+                });
       break;
     }
     case 4: {  // a watch on the left wrist and a cuff round the right arm
-      Tube(mb, ArmLoop(b, Side::Left, wrist, 0.006f, 28), 0.0045f, true, Color(0.3f, 0.2f, 0.15f), 6);
+      Tube(mb, ArmLoop(b, Side::Left, wrist, 0.006f, 28), 0.0045f, true, Color(0.3f, 0.2f, 0.15f),
+           6);
       const ArmFrame f = ArmAt(b, Side::Left, wrist);
       const Vec3 top = body_shape::ArmPoint(b, Side::Left, wrist, 1.5f * kPi, 0.01f);
       mb.AddEllipsoid(top, {0.012f, 0.012f, 0.004f}, 6, 12, kUv, kGold,
@@ -269,23 +293,27 @@ std::shared_ptr<engine::Mesh> BuildArmAccessory(int index) {
         const float s0 = b.upperArmLength + 0.04f, s1 = wrist + 0.015f;
         constexpr int kCols = 16, kBands = 8;
         for (int k = 0; k < kBands; ++k) {
-          const float sa = s0 + (s1 - s0) * float(k) / kBands, sb = s0 + (s1 - s0) * float(k + 1) / kBands;
+          const float sa = s0 + (s1 - s0) * float(k) / kBands,
+                      sb = s0 + (s1 - s0) * float(k + 1) / kBands;
           mb.AddGrid(
               kCols, 1,
               [&](int i, int j) {
-                return body_shape::ArmPoint(b, side, j ? sb : sa, 2.0f * kPi * float(i % kCols) / kCols, 0.007f);
+                return body_shape::ArmPoint(b, side, j ? sb : sa,
+                                            2.0f * kPi * float(i % kCols) / kCols, 0.007f);
               },
               kUv, false, k % 2 ? Color(0.98f, 0.96f, 0.94f) : Color(0.95f, 0.55f, 0.7f));
         }
       }
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   return mb.Build("ArmAccessory" + std::to_string(index));
 }
 
-// ---- legs ------------------------------------------------------------------------------------------
+// ---- legs
+// ------------------------------------------------------------------------------------------
 
 std::shared_ptr<engine::Mesh> BuildLegAccessory(int index) {
   const BodyProportions& b = DefaultBody();
@@ -303,7 +331,8 @@ std::shared_ptr<engine::Mesh> BuildLegAccessory(int index) {
       break;
     }
     case 2: {  // a lace garter on the left thigh and a gold anklet on the right
-      LegCover(mb, b, Side::Left, 0.6f, 0.635f, 0.003f, [](float) { return Color(0.98f, 0.88f, 0.92f); });
+      LegCover(mb, b, Side::Left, 0.6f, 0.635f, 0.003f,
+               [](float) { return Color(0.98f, 0.88f, 0.92f); });
       const auto top = LegLoop(b, Side::Left, 0.637f, 0.004f);
       Tube(mb, top, 0.003f, true, Color(0.9f, 0.45f, 0.6f), 6);
       // A bow on the front of the band: two loops along the band, a little off it.
@@ -314,20 +343,24 @@ std::shared_ptr<engine::Mesh> BuildLegAccessory(int index) {
         mb.AddEllipsoid(lobe, {0.008f, 0.005f, 0.003f}, 6, 8, kUv, Color(0.9f, 0.45f, 0.6f),
                         engine::QuatLookRotation(glm::cross(along, Vec3(0, 1, 0)), Vec3(0, 1, 0)));
       }
-      Beads(mb, LegLoop(b, Side::Right, 0.095f, 0.006f, 32), 22, 0.0032f, [](int) { return kGold; });
+      Beads(mb, LegLoop(b, Side::Right, 0.095f, 0.006f, 32), 22, 0.0032f,
+            [](int) { return kGold; });
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   return mb.Build("LegAccessory" + std::to_string(index));
 }
 
 template <size_t N>
-std::shared_ptr<engine::Mesh> CachedPart(std::array<std::shared_ptr<engine::Mesh>, N>& cache, int index,
-                                         const char* what, std::shared_ptr<engine::Mesh> (*build)(int)) {
+std::shared_ptr<engine::Mesh> CachedPart(std::array<std::shared_ptr<engine::Mesh>, N>& cache,
+                                         int index, const char* what,
+                                         std::shared_ptr<engine::Mesh> (*build)(int)) {
   static std::mutex mutex;
   if (index < 1 || index > int(N)) {
-    engine::Log(std::string(what) + ": no variant " + std::to_string(index) + " (1.." + std::to_string(N) + ")");
+    engine::Log(std::string(what) + ": no variant " + std::to_string(index) + " (1.." +
+                std::to_string(N) + ")");
     return nullptr;
   }
   std::lock_guard lock(mutex);

@@ -28,15 +28,18 @@ void TransposeUvs(MeshBuilder& mb, std::uint32_t base, int columns, int rows, en
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= columns; ++i)
       mb.uvs()[base + std::uint32_t(j * (columns + 1) + i)] = {
-          rect.x + rect.width * float(j) / float(rows), rect.y + rect.height * float(i) / float(columns)};
+          rect.x + rect.width * float(j) / float(rows),
+          rect.y + rect.height * float(i) / float(columns)};
 }
 
 void AddTorso(MeshBuilder& mb, const BodyProportions& b) {
   // Rows from the hip to the top of the neck; finer where the shape turns fastest.
   std::vector<float> ys;
   const float top = b.torso.back().y;
-  for (int i = 0; i <= kTorsoBodyRows; ++i) ys.push_back(b.hipY + (top - b.hipY) * float(i) / kTorsoBodyRows);
-  for (int i = 1; i <= kTorsoNeckRows; ++i) ys.push_back(top + (b.neckTopY - top) * float(i) / kTorsoNeckRows);
+  for (int i = 0; i <= kTorsoBodyRows; ++i)
+    ys.push_back(b.hipY + (top - b.hipY) * float(i) / kTorsoBodyRows);
+  for (int i = 1; i <= kTorsoNeckRows; ++i)
+    ys.push_back(top + (b.neckTopY - top) * float(i) / kTorsoNeckRows);
   const int rows = int(ys.size()) - 1;
   mb.AddGrid(
       kTorsoColumns, rows,
@@ -75,7 +78,8 @@ Vec2 HandSection(float f) {
   const float thick = f < 0.35f ? engine::Mathf::Lerp(0.024f, 0.015f, Smooth(f / 0.35f))
                                 : 0.015f - 0.004f * (f - 0.35f) / 0.65f;
   // Rounded fingertips: the last fifth closes like a quarter ellipse.
-  const float tip = f > 0.8f ? std::sqrt(std::max(0.0f, 1.0f - ((f - 0.8f) / 0.2f) * ((f - 0.8f) / 0.2f))) : 1.0f;
+  const float tip =
+      f > 0.8f ? std::sqrt(std::max(0.0f, 1.0f - ((f - 0.8f) / 0.2f) * ((f - 0.8f) / 0.2f))) : 1.0f;
   return {width * tip, thick * tip};
 }
 
@@ -86,15 +90,18 @@ void AddArm(MeshBuilder& mb, const BodyProportions& b, Side side) {
   const float total = armEnd + b.handLength;
   // Rows: a dome inside the shoulder, the arm, then the hand.
   std::vector<float> ss;
-  for (int i = 0; i <= kArmDomeRows; ++i) ss.push_back(-r0 * std::cos(0.5f * kPi * float(i) / kArmDomeRows));
+  for (int i = 0; i <= kArmDomeRows; ++i)
+    ss.push_back(-r0 * std::cos(0.5f * kPi * float(i) / kArmDomeRows));
   ss.back() = 0.0f;
   for (int i = 1; i <= kArmRows; ++i) ss.push_back(armEnd * float(i) / kArmRows);
-  for (int i = 1; i <= kHandRows; ++i) ss.push_back(armEnd + b.handLength * float(i) / kHandRows * 0.999f);
+  for (int i = 1; i <= kHandRows; ++i)
+    ss.push_back(armEnd + b.handLength * float(i) / kHandRows * 0.999f);
   const int rows = int(ss.size()) - 1;
   const auto base = mb.AddGrid(
       kColumns, rows,
       [&](int i, int j) {
-        return body_shape::ArmPoint(b, side, ss[size_t(j)], 2.0f * kPi * float(i % kColumns) / kColumns);
+        return body_shape::ArmPoint(b, side, ss[size_t(j)],
+                                    2.0f * kPi * float(i % kColumns) / kColumns);
       },
       side == Side::Left ? body_uv::kArmLeft : body_uv::kArmRight);
   const engine::Rect rect = side == Side::Left ? body_uv::kArmLeft : body_uv::kArmRight;
@@ -113,11 +120,13 @@ void AddFoot(MeshBuilder& mb, const BodyProportions& b, Side side) {
       kFootColumns, kFootRows,
       [&](int i, int j) {
         const float f = 0.02f + 0.96f * float(j) / float(kFootRows);
-        return body_shape::FootPoint(b, side, f, 2.0f * kPi * float(i % kFootColumns) / kFootColumns);
+        return body_shape::FootPoint(b, side, f,
+                                     2.0f * kPi * float(i % kFootColumns) / kFootColumns);
       },
       rect);
   auto centerAt = [&](float f) {
-    const Vec3 top = body_shape::FootPoint(b, side, f, kPi), sole = body_shape::FootPoint(b, side, f, 0.0f);
+    const Vec3 top = body_shape::FootPoint(b, side, f, kPi),
+               sole = body_shape::FootPoint(b, side, f, 0.0f);
     return 0.5f * (top + sole);
   };
   mb.AddFan(base, kFootColumns, centerAt(0.0f), {rect.x + rect.width * 0.5f, rect.y}, true);
@@ -149,7 +158,8 @@ Vec3 ArmPoint(const BodyProportions& b, Side side, float s, float beta, float in
   const float zs = B.z > 0.0f ? 1.0f : -1.0f;
   const Vec3 palm = A * std::cos(turn) + B * (std::sin(turn) * zs);
   const Vec3 across = glm::cross(palm, f.axis);
-  return f.center + palm * (std::cos(beta) * (hs.y + inflate)) + across * (std::sin(beta) * (hs.x + inflate));
+  return f.center + palm * (std::cos(beta) * (hs.y + inflate)) +
+         across * (std::sin(beta) * (hs.x + inflate));
 }
 
 Vec3 FootPoint(const BodyProportions& b, Side side, float f, float beta, float inflate) {
@@ -164,8 +174,10 @@ Vec3 FootPoint(const BodyProportions& b, Side side, float f, float beta, float i
   };
   // Heel and toe close like quarter ellipses.
   auto rounding = [](float t) {
-    if (t < 0.12f) return std::sqrt(std::max(0.0f, 1.0f - ((0.12f - t) / 0.12f) * ((0.12f - t) / 0.12f)));
-    if (t > 0.86f) return std::sqrt(std::max(0.0f, 1.0f - ((t - 0.86f) / 0.14f) * ((t - 0.86f) / 0.14f)));
+    if (t < 0.12f)
+      return std::sqrt(std::max(0.0f, 1.0f - ((0.12f - t) / 0.12f) * ((0.12f - t) / 0.12f)));
+    if (t > 0.86f)
+      return std::sqrt(std::max(0.0f, 1.0f - ((t - 0.86f) / 0.14f) * ((t - 0.86f) / 0.14f)));
     return 1.0f;
   };
   const float z = b.footHeelZ + (b.footToeZ - b.footHeelZ) * f - inflate * (2.0f * f - 1.0f) * 1.2f;
@@ -186,8 +198,9 @@ Vec2 TorsoUv(const BodyProportions& b, float y, float a) {
   else
     row = kTorsoBodyRows + kTorsoNeckRows * (y - top) / (b.neckTopY - top);
   const float u = a / (2.0f * kPi);
-  return {body_uv::kTorso.x + body_uv::kTorso.width * u,
-          body_uv::kTorso.y + body_uv::kTorso.height * row / float(kTorsoBodyRows + kTorsoNeckRows)};
+  return {
+      body_uv::kTorso.x + body_uv::kTorso.width * u,
+      body_uv::kTorso.y + body_uv::kTorso.height * row / float(kTorsoBodyRows + kTorsoNeckRows)};
 }
 
 Vec2 LegUv(const BodyProportions& b, Side side, float y, float u) {

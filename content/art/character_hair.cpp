@@ -30,7 +30,9 @@ Vec3 HeadDir(float theta, float phi) {
 }
 
 // The skull the hair sits on: large enough for every head shape.
-Vec3 CapRadii(const BodyProportions& b) { return b.headRadii * Vec3(1.12f, 1.08f, 1.08f); }
+Vec3 CapRadii(const BodyProportions& b) {
+  return b.headRadii * Vec3(1.12f, 1.08f, 1.08f);
+}
 
 // Where the hair ends on the head at each angle: `front` over the forehead, `side` above the
 // ears, `back` at the nape (latitudes in radians).
@@ -41,23 +43,29 @@ struct Hairline {
   float At(float theta) const {
     const float f = 0.5f * (1.0f - std::cos(theta));  // 0 back, 1 front
     // Through the side value at the ears, the front one over the face.
-    return f < 0.5f ? back + (side - back) * Smooth(f * 2.0f) : side + (front - side) * Smooth((f - 0.5f) * 2.0f);
+    return f < 0.5f ? back + (side - back) * Smooth(f * 2.0f)
+                    : side + (front - side) * Smooth((f - 0.5f) * 2.0f);
   }
 };
 
 // Lumps over the cap (0 = smooth), for curls and texture.
 using Volume = float (*)(float theta, float phi);
-float Sleek(float, float) { return 0.0f; }
-float Soft(float theta, float phi) { return 0.05f * std::sin(theta * 3.0f) * std::cos(phi * 2.0f) + 0.04f; }
+float Sleek(float, float) {
+  return 0.0f;
+}
+float Soft(float theta, float phi) {
+  return 0.05f * std::sin(theta * 3.0f) * std::cos(phi * 2.0f) + 0.04f;
+}
 float Curls(float theta, float phi) {
   // Round lumps: the positive half of two crossed waves, so each curl bulges on its own.
-  const float a = std::sin(theta * 9.0f + 0.8f * std::sin(phi * 5.0f)) * std::sin(phi * 8.0f + 1.3f);
+  const float a =
+      std::sin(theta * 9.0f + 0.8f * std::sin(phi * 5.0f)) * std::sin(phi * 8.0f + 1.3f);
   const float b = std::sin(theta * 13.0f + 1.1f) * std::sin(phi * 11.0f + 0.4f);
   return 0.22f + 0.11f * std::max(a, 0.0f) + 0.05f * std::max(b, 0.0f);
 }
 
-void AddCap(MeshBuilder& mb, const BodyProportions& b, const Hairline& line, Volume vol, float vEdge,
-            int kCols = 48, int kRows = 16) {
+void AddCap(MeshBuilder& mb, const BodyProportions& b, const Hairline& line, Volume vol,
+            float vEdge, int kCols = 48, int kRows = 16) {
   const Vec3 radii = CapRadii(b);
   // Rows from the crown down to the hairline; uv v from the roots (1) to vEdge at the line.
   // uv v stops short of 1 and 0 so the repeat sampling never blends roots with tips.
@@ -130,8 +138,9 @@ void AddPlait(MeshBuilder& mb, const std::vector<Vec3>& path, float r0, float r1
     const engine::Quat q = engine::QuatLookRotation(along, side);
     const engine::Quat turn = engine::QuatAngleAxis(lean * engine::Mathf::Rad2Deg, along);
     const float v = 0.03f + 0.72f * (1.0f - f);
-    mb.AddEllipsoid(p + side * (twist ? (k % 2 ? 0.3f : -0.3f) * r : 0.0f), Vec3(r * 1.05f, r * 0.9f, step * 1.25f), 6, 10,
-                    {0.0f, v, 1.0f, 0.0f}, Color::white(), turn * q);
+    mb.AddEllipsoid(p + side * (twist ? (k % 2 ? 0.3f : -0.3f) * r : 0.0f),
+                    Vec3(r * 1.05f, r * 0.9f, step * 1.25f), 6, 10, {0.0f, v, 1.0f, 0.0f},
+                    Color::white(), turn * q);
   }
 }
 
@@ -167,13 +176,16 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
     case 1: {  // bob with a fringe
       const Hairline line{0.5f, -0.1f, -0.45f};
       AddCap(mb, b, line, Soft, 0.8f);
-      AddFall(mb, b, line, 1.05f, [&](float) { return b.headCenter.y - 0.105f; }, 0.018f, 0.012f, 0.8f, 10);
+      AddFall(
+          mb, b, line, 1.05f, [&](float) { return b.headCenter.y - 0.105f; }, 0.018f, 0.012f, 0.8f,
+          10);
       // The fringe over the forehead, from under the cap down to the brows.
       mb.AddGrid(
           20, 5,
           [&](int i, int j) {
             const float theta = kPi - 0.9f + 1.8f * float(i) / 20.0f;
-            const float phi = 0.62f - 0.34f * float(j) / 5.0f * (1.0f - 0.1f * std::sin(float(i) * 1.7f));
+            const float phi =
+                0.62f - 0.34f * float(j) / 5.0f * (1.0f - 0.1f * std::sin(float(i) * 1.7f));
             return b.headCenter + HeadDir(theta, phi) * radii * (1.06f + 0.02f * float(j) / 5.0f);
           },
           {0.0f, 0.8f, 1.0f, -0.3f}, true);
@@ -182,9 +194,13 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
     case 2: {  // long and straight, down the back
       const Hairline line{0.46f, -0.3f, -0.6f};
       AddCap(mb, b, line, Soft, 0.78f);
-      AddFall(mb, b, line, 1.55f, [&](float theta) {
-        const float back = 0.5f * (1.0f + std::cos(theta));
-        return 1.34f - 0.22f * back; }, 0.03f, 0.0f, 0.78f, 18);
+      AddFall(
+          mb, b, line, 1.55f,
+          [&](float theta) {
+            const float back = 0.5f * (1.0f + std::cos(theta));
+            return 1.34f - 0.22f * back;
+          },
+          0.03f, 0.0f, 0.78f, 18);
       break;
     }
     case 3: {  // high ponytail
@@ -195,7 +211,8 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
       std::vector<Vec3> path;
       for (int i = 0; i <= 12; ++i) {
         const float t = float(i) / 12.0f;
-        Vec3 p = root + Vec3(0.012f * std::sin(t * 5.0f), -0.32f * t, 0.05f + 0.06f * std::sin(kPi * t * 0.8f));
+        Vec3 p = root + Vec3(0.012f * std::sin(t * 5.0f), -0.32f * t,
+                             0.05f + 0.06f * std::sin(kPi * t * 0.8f));
         path.push_back(OutsideTorso(b, p, 0.04f));
       }
       // A smooth tail, full below the tie and tapering to the tips.
@@ -258,16 +275,19 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
           const float t = float(i) / 16.0f;
           // Over the shoulder, then down the front.
           // Straight down behind the jaw first, forward only below the chin.
-          Vec3 p(side * (0.128f + 0.008f * t), root.y - 0.36f * t, root.z - 0.14f * Smooth((t - 0.22f) / 0.35f));
+          Vec3 p(side * (0.128f + 0.008f * t), root.y - 0.36f * t,
+                 root.z - 0.14f * Smooth((t - 0.22f) / 0.35f));
           path.push_back(OutsideTorso(b, p, 0.034f));
         }
         path.front() = root;
         AddPlait(mb, path, 0.024f, 0.015f, true);
-        AddTie(mb, path.back() + Vec3(0, 0.01f, 0), glm::normalize(path.back() - path[path.size() - 2]), 0.017f);
+        AddTie(mb, path.back() + Vec3(0, 0.01f, 0),
+               glm::normalize(path.back() - path[path.size() - 2]), 0.017f);
       }
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   return mb.Build("Hair" + std::to_string(style));
 }
@@ -276,12 +296,12 @@ std::shared_ptr<engine::Mesh> BuildHair(int style) {
 
 std::optional<Color> HairTone(std::string_view word) {
   static const std::map<std::string, Color, std::less<>> tones{
-      {"black", Color::FromBytes(34, 28, 30)},     {"blonde", Color::FromBytes(236, 204, 132)},
-      {"blue", Color::FromBytes(70, 110, 210)},    {"brown", Color::FromBytes(106, 66, 40)},
-      {"gray", Color::FromBytes(176, 176, 184)},   {"grey", Color::FromBytes(176, 176, 184)},
-      {"green", Color::FromBytes(80, 170, 110)},   {"orange", Color::FromBytes(232, 120, 48)},
-      {"pink", Color::FromBytes(246, 140, 190)},   {"purple", Color::FromBytes(140, 80, 190)},
-      {"red", Color::FromBytes(190, 48, 44)},      {"skyblue", Color::FromBytes(130, 200, 244)},
+      {"black", Color::FromBytes(34, 28, 30)},   {"blonde", Color::FromBytes(236, 204, 132)},
+      {"blue", Color::FromBytes(70, 110, 210)},  {"brown", Color::FromBytes(106, 66, 40)},
+      {"gray", Color::FromBytes(176, 176, 184)}, {"grey", Color::FromBytes(176, 176, 184)},
+      {"green", Color::FromBytes(80, 170, 110)}, {"orange", Color::FromBytes(232, 120, 48)},
+      {"pink", Color::FromBytes(246, 140, 190)}, {"purple", Color::FromBytes(140, 80, 190)},
+      {"red", Color::FromBytes(190, 48, 44)},    {"skyblue", Color::FromBytes(130, 200, 244)},
   };
   auto it = tones.find(word);
   if (it == tones.end()) return std::nullopt;
@@ -294,7 +314,8 @@ std::optional<std::pair<Color, Color>> ParseHairColor(std::string_view name) {
   for (char c : name) s += char(std::tolower(static_cast<unsigned char>(c)));
   if (auto one = HairTone(s)) return std::pair{*one, *one};
   for (size_t cut = 1; cut < s.size(); ++cut) {
-    auto a = HairTone(std::string_view(s).substr(0, cut)), b = HairTone(std::string_view(s).substr(cut));
+    auto a = HairTone(std::string_view(s).substr(0, cut)),
+         b = HairTone(std::string_view(s).substr(cut));
     if (a && b) return std::pair{*a, *b};
   }
   return std::nullopt;
@@ -308,8 +329,9 @@ std::shared_ptr<engine::Texture2D> StrandTexture(Color roots, Color tips) {
       const float v = float(y) / float(H - 1);  // 0 tips .. 1 roots
       const Color base = Color::Lerp(tips, roots, Smooth((v - 0.25f) / 0.5f));
       // Strands: streaks along v, a few brighter and darker ones.
-      const float streak = 0.82f + 0.18f * PeriodicNoise(float(x) / 2.0f, float(y) / 32.0f, W / 2, H / 32, 5) +
-                           0.08f * (Hash01(x, 0, 9) - 0.5f);
+      const float streak =
+          0.82f + 0.18f * PeriodicNoise(float(x) / 2.0f, float(y) / 32.0f, W / 2, H / 32, 5) +
+          0.08f * (Hash01(x, 0, 9) - 0.5f);
       c.Set(x, y, Color(base.r * streak, base.g * streak, base.b * streak, 1.0f));
     }
   auto t = c.ToTexture(engine::TextureWrapMode::Repeat);
@@ -322,7 +344,8 @@ std::shared_ptr<engine::Texture2D> StrandNormals() {
     Canvas c(W, 8);
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < W; ++x) {
-        const float s = 0.5f * std::sin(2.0f * kPi * float(x) / 6.0f) + 0.3f * (Hash01(x, 1, 3) - 0.5f);
+        const float s =
+            0.5f * std::sin(2.0f * kPi * float(x) / 6.0f) + 0.3f * (Hash01(x, 1, 3) - 0.5f);
         const Vec3 n = glm::normalize(Vec3(s, 0.0f, 1.0f));
         c.Set(x, y, Color(n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z * 0.5f + 0.5f, 1.0f));
       }
@@ -339,7 +362,8 @@ std::shared_ptr<engine::Mesh> HairMesh(int styleIndex) {
   static std::array<std::shared_ptr<engine::Mesh>, kHairCount> cache;
   static std::mutex mutex;
   if (styleIndex < 1 || styleIndex > kHairCount) {
-    engine::Log("HairMesh: no hair style " + std::to_string(styleIndex) + " (1.." + std::to_string(kHairCount) + ")");
+    engine::Log("HairMesh: no hair style " + std::to_string(styleIndex) + " (1.." +
+                std::to_string(kHairCount) + ")");
     return nullptr;
   }
   std::lock_guard lock(mutex);

@@ -17,11 +17,11 @@ namespace {
 constexpr float kPi = engine::Mathf::PI;
 
 struct HeadShape {
-  float width = 1.0f;      // x scale
-  float jaw = 0.25f;       // how much the lower face narrows
-  float chin = 0.012f;     // chin forward
-  float cheeks = 0.006f;   // cheek fullness
-  float crown = 1.0f;      // height of the top of the head
+  float width = 1.0f;     // x scale
+  float jaw = 0.25f;      // how much the lower face narrows
+  float chin = 0.012f;    // chin forward
+  float cheeks = 0.006f;  // cheek fullness
+  float crown = 1.0f;     // height of the top of the head
 };
 
 constexpr std::array<HeadShape, kHeadCount> kShapes{{
@@ -35,9 +35,13 @@ constexpr std::array<HeadShape, kHeadCount> kShapes{{
     {1.02f, 0.20f, 0.011f, 0.007f, 1.00f},  // wide oval
 }};
 
-bool ValidHead(int i) { return i >= 1 && i <= kHeadCount; }
+bool ValidHead(int i) {
+  return i >= 1 && i <= kHeadCount;
+}
 
-float Gauss(float d, float w) { return std::exp(-(d * d) / (w * w)); }
+float Gauss(float d, float w) {
+  return std::exp(-(d * d) / (w * w));
+}
 
 Vec3 HeadPoint(const BodyProportions& b, const HeadShape& s, float theta, float phi) {
   const Vec3 d(-std::sin(theta) * std::cos(phi), std::sin(phi), std::cos(theta) * std::cos(phi));
@@ -53,9 +57,10 @@ Vec3 HeadPoint(const BodyProportions& b, const HeadShape& s, float theta, float 
   // Cheeks, nose and ears as soft bumps along the normal.
   const float fromFront = std::remainder(theta - kPi, 2.0f * kPi);
   float bump = s.cheeks * Gauss(std::fabs(fromFront) - 0.55f, 0.25f) * Gauss(phi + 0.3f, 0.22f);
-  bump += 0.014f * Gauss(fromFront, 0.11f) * Gauss(phi + 0.2f, 0.16f);            // nose
-  bump += 0.006f * Gauss(fromFront, 0.2f) * Gauss(phi + 0.62f, 0.1f);             // lips
-  bump += 0.005f * Gauss(std::fabs(fromFront) - 0.5f * kPi, 0.22f) * Gauss(phi + 0.05f, 0.25f);  // ears
+  bump += 0.014f * Gauss(fromFront, 0.11f) * Gauss(phi + 0.2f, 0.16f);  // nose
+  bump += 0.006f * Gauss(fromFront, 0.2f) * Gauss(phi + 0.62f, 0.1f);   // lips
+  bump +=
+      0.005f * Gauss(std::fabs(fromFront) - 0.5f * kPi, 0.22f) * Gauss(phi + 0.05f, 0.25f);  // ears
   p += d * bump;
   return b.headCenter + p;
 }
@@ -64,10 +69,10 @@ Vec3 HeadPoint(const BodyProportions& b, const HeadShape& s, float theta, float 
 
 struct FaceStyle {
   Color iris;
-  float eyeWidth;    // half width (world units)
-  float eyeUpper;    // upper lid height
-  float eyeLower;    // lower lid depth
-  float tilt;        // outer corner lift
+  float eyeWidth;  // half width (world units)
+  float eyeUpper;  // upper lid height
+  float eyeLower;  // lower lid depth
+  float tilt;      // outer corner lift
   float irisRadius;
   float browArch;
   float browThick;
@@ -160,8 +165,9 @@ void DrawEye(Canvas& c, const FaceFrame& f, FaceStyle s, float side, int seed) {
   const float ir = s.irisRadius * f.sx;
   const std::vector<Vec2> shape = eye;
   auto clipped = [&](float radius, Color col) {
-    c.FillSdf(ic - Vec2(radius), ic + Vec2(radius),
-              [&](Vec2 p) { return std::max(glm::length(p - ic) - radius, SdPolygon(p, shape)); }, col);
+    c.FillSdf(
+        ic - Vec2(radius), ic + Vec2(radius),
+        [&](Vec2 p) { return std::max(glm::length(p - ic) - radius, SdPolygon(p, shape)); }, col);
   };
   clipped(ir, s.iris);
   clipped(ir * 0.72f, Color::Lerp(s.iris, Color::black(), 0.35f));
@@ -175,7 +181,8 @@ void DrawEye(Canvas& c, const FaceFrame& f, FaceStyle s, float side, int seed) {
     c.Line(upper[i], upper[i + 1], 2.0f + 2.2f * t, lash);
   }
   const Vec2 corner = upper.back();
-  c.Line(corner, corner + Vec2(side * (s.longLashes ? 9.0f : 5.0f), s.longLashes ? 6.0f : 3.0f), 2.0f, lash);
+  c.Line(corner, corner + Vec2(side * (s.longLashes ? 9.0f : 5.0f), s.longLashes ? 6.0f : 3.0f),
+         2.0f, lash);
   if (s.longLashes)
     for (int k = 1; k <= 3; ++k) {
       const Vec2 p = upper[size_t(8 + k * 2)];
@@ -191,7 +198,8 @@ void DrawEye(Canvas& c, const FaceFrame& f, FaceStyle s, float side, int seed) {
   for (int i = 0; i <= 12; ++i) {
     const float t = float(i) / 12.0f;
     const float x = cx + side * (-0.026f + 0.054f * t);
-    brow.push_back(f(x, 0.031f + s.browArch * std::sin(kPi * std::min(t * 1.3f, 1.0f)) - 0.004f * t));
+    brow.push_back(
+        f(x, 0.031f + s.browArch * std::sin(kPi * std::min(t * 1.3f, 1.0f)) - 0.004f * t));
   }
   for (size_t i = 0; i + 1 < brow.size(); ++i) {
     const float t = float(i) / float(brow.size() - 1);
@@ -208,7 +216,8 @@ void DrawMouth(Canvas& c, const FaceFrame& f, FaceStyle s) {
   // Upper lip with a cupid's bow; lower lip a fuller curve.
   for (int i = 0; i <= 20; ++i) {
     const float t = float(i) / 20.0f, x = (t * 2.0f - 1.0f) * w;
-    const float bow = s.lipFull * (0.85f + 0.35f * std::fabs(std::sin(kPi * 2.0f * t))) * std::sin(kPi * t);
+    const float bow =
+        s.lipFull * (0.85f + 0.35f * std::fabs(std::sin(kPi * 2.0f * t))) * std::sin(kPi * t);
     top.push_back(f(x, y + s.smile * (x / w) * (x / w) + bow * 0.9f));
   }
   for (int i = 20; i >= 0; --i) {
@@ -246,7 +255,8 @@ std::shared_ptr<engine::Texture2D> DrawFace(int headIndex) {
   if (s.freckles)
     for (int i = 0; i < 26; ++i) {
       const float side = i % 2 ? 1.0f : -1.0f;
-      const float x = side * (0.025f + 0.035f * Hash01(i, 1, 7)), y = -0.03f + 0.018f * Hash01(i, 2, 7);
+      const float x = side * (0.025f + 0.035f * Hash01(i, 1, 7)),
+                  y = -0.03f + 0.018f * Hash01(i, 2, 7);
       c.FillCircle(f(x, y), 1.0f + Hash01(i, 3, 7), Color(0.45f, 0.26f, 0.16f, 0.45f));
     }
   if (s.mole) c.FillCircle(f(0.032f, -0.062f), 1.8f, Color(0.2f, 0.12f, 0.1f, 0.85f));
@@ -261,7 +271,8 @@ std::shared_ptr<engine::Mesh> HeadMesh(int headIndex) {
   static std::array<std::shared_ptr<engine::Mesh>, kHeadCount> cache;
   static std::mutex mutex;
   if (!ValidHead(headIndex)) {
-    engine::Log("HeadMesh: no head " + std::to_string(headIndex) + " (1.." + std::to_string(kHeadCount) + ")");
+    engine::Log("HeadMesh: no head " + std::to_string(headIndex) + " (1.." +
+                std::to_string(kHeadCount) + ")");
     return nullptr;
   }
   std::lock_guard lock(mutex);
@@ -272,14 +283,13 @@ std::shared_ptr<engine::Mesh> HeadMesh(int headIndex) {
     constexpr int kCols = 48, kRows = 32;
     MeshBuilder mb;
     // u from the back round (front at 0.5), v up from the bottom; poles are rings of one point.
-    mb.AddGrid(
-        kCols, kRows,
-        [&](int i, int j) {
-          const float theta = 2.0f * kPi * float(i % kCols) / kCols;
-          const float phi = (float(j) / kRows - 0.5f) * kPi;
-          return HeadPoint(b, s, theta, phi);
-        },
-        {0, 0, 1, 1});
+    mb.AddGrid(kCols, kRows,
+               [&](int i, int j) {
+                 const float theta = 2.0f * kPi * float(i % kCols) / kCols;
+                 const float phi = (float(j) / kRows - 0.5f) * kPi;
+                 return HeadPoint(b, s, theta, phi);
+               },
+               {0, 0, 1, 1});
     slot = mb.Build("Head" + std::to_string(headIndex));
   }
   return slot;
@@ -302,7 +312,8 @@ std::shared_ptr<engine::Material> HeadMaterial(int headIndex, int skinIndex) {
   static std::array<std::shared_ptr<engine::Material>, kHeadCount * kSkinCount> cache;
   static std::mutex mutex;
   if (!ValidHead(headIndex) || skinIndex < 1 || skinIndex > kSkinCount) {
-    engine::Log("HeadMaterial: no head " + std::to_string(headIndex) + " with skin " + std::to_string(skinIndex));
+    engine::Log("HeadMaterial: no head " + std::to_string(headIndex) + " with skin " +
+                std::to_string(skinIndex));
     return nullptr;
   }
   auto face = FaceTexture(headIndex);
@@ -310,8 +321,8 @@ std::shared_ptr<engine::Material> HeadMaterial(int headIndex, int skinIndex) {
   std::lock_guard lock(mutex);
   auto& slot = cache[size_t((headIndex - 1) * kSkinCount + (skinIndex - 1))];
   if (!slot) {
-    slot = engine::Material::Create(engine::shaders::kSkin,
-                                    "Head" + std::to_string(headIndex) + "Skin" + std::to_string(skinIndex));
+    slot = engine::Material::Create(engine::shaders::kSkin, "Head" + std::to_string(headIndex) +
+                                                                "Skin" + std::to_string(skinIndex));
     slot->SetTexture("_texture2D", base);
     slot->SetTexture("_texture2D_1", face);
     slot->SetColor("_BaseColor", Color::white());

@@ -75,10 +75,10 @@ std::shared_ptr<engine::Mesh> HairMesh(int styleIndex);
 std::shared_ptr<engine::Material> HairMaterial(std::string_view colorName);
 
 // Accessories carry their colours per vertex; draw them with AccessoryMaterial.
-std::shared_ptr<engine::Mesh> NecklaceMesh(int index);       // 1..6
-std::shared_ptr<engine::Mesh> BootsMesh(int index);          // 1..4, both feet
-std::shared_ptr<engine::Mesh> ArmAccessoryMesh(int index);   // 1..5, bracelets and gloves
-std::shared_ptr<engine::Mesh> LegAccessoryMesh(int index);   // 1..2
+std::shared_ptr<engine::Mesh> NecklaceMesh(int index);      // 1..6
+std::shared_ptr<engine::Mesh> BootsMesh(int index);         // 1..4, both feet
+std::shared_ptr<engine::Mesh> ArmAccessoryMesh(int index);  // 1..5, bracelets and gloves
+std::shared_ptr<engine::Mesh> LegAccessoryMesh(int index);  // 1..2
 std::shared_ptr<engine::Material> AccessoryMaterial();
 
 // What the model wears before the level's garment: a fitted top and shorts.

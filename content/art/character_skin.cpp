@@ -23,7 +23,9 @@ constexpr std::array<std::array<int, 3>, kSkinCount> kTones{{
     {82, 52, 38},
 }};
 
-bool ValidSkin(int i) { return i >= 1 && i <= kSkinCount; }
+bool ValidSkin(int i) {
+  return i >= 1 && i <= kSkinCount;
+}
 
 // The tone with a soft mottling, so large areas of skin do not look like plastic.
 std::shared_ptr<engine::Texture2D> SkinBase(int skinIndex) {

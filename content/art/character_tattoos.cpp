@@ -20,8 +20,8 @@ constexpr float kPi = engine::Mathf::PI;
 constexpr int kSize = 512;
 
 const Color kInk(0.08f, 0.08f, 0.12f, 0.92f);
-const Color kRed(0.78f, 0.14f, 0.2f, 0.85f), kGreen(0.16f, 0.5f, 0.32f, 0.85f), kBlue(0.2f, 0.4f, 0.8f, 0.85f),
-    kGold(0.9f, 0.68f, 0.2f, 0.85f), kPink(0.9f, 0.4f, 0.6f, 0.85f);
+const Color kRed(0.78f, 0.14f, 0.2f, 0.85f), kGreen(0.16f, 0.5f, 0.32f, 0.85f),
+    kBlue(0.2f, 0.4f, 0.8f, 0.85f), kGold(0.9f, 0.68f, 0.2f, 0.85f), kPink(0.9f, 0.4f, 0.6f, 0.85f);
 
 // Designs are drawn at natural size and shown this much bigger: the game's look is bold, and
 // the body's texture has few pixels per centimetre.
@@ -40,7 +40,9 @@ class SkinPen {
   }
   float Scale() const { return glm::length(P(0.01f, 0.0f) - P(0.0f, 0.0f)) * 100.0f; }
   float Width(float w) const { return std::max(w * Scale(), kMinLinePx); }
-  void Line(Vec2 a, Vec2 b, float w, Color col) const { c_.Line(P(a.x, a.y), P(b.x, b.y), Width(w), col); }
+  void Line(Vec2 a, Vec2 b, float w, Color col) const {
+    c_.Line(P(a.x, a.y), P(b.x, b.y), Width(w), col);
+  }
   void Poly(const std::vector<Vec2>& pts, float w, Color col, bool closed = false) const {
     std::vector<Vec2> px;
     for (Vec2 p : pts) px.push_back(P(p.x, p.y));
@@ -80,7 +82,8 @@ std::vector<Vec2> Heart(Vec2 c, float s) {
   for (int i = 0; i < 40; ++i) {
     const float t = 2.0f * kPi * float(i) / 40.0f;
     const float x = 16.0f * std::pow(std::sin(t), 3.0f);
-    const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+    const float y =
+        13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
     pts.push_back(c + Vec2(x, y) * (s / 16.0f));
   }
   return pts;
@@ -105,8 +108,12 @@ void Flower(const SkinPen& pen, Vec2 c, float r, int petals, Color fill) {
 void Leaf(const SkinPen& pen, Vec2 at, float len, float angle, Color fill) {
   const Vec2 d(std::cos(angle), std::sin(angle)), n(-d.y, d.x);
   std::vector<Vec2> pts;
-  for (int i = 0; i <= 10; ++i) pts.push_back(at + d * (len * float(i) / 10.0f) + n * (len * 0.3f * std::sin(kPi * float(i) / 10.0f)));
-  for (int i = 10; i >= 0; --i) pts.push_back(at + d * (len * float(i) / 10.0f) - n * (len * 0.3f * std::sin(kPi * float(i) / 10.0f)));
+  for (int i = 0; i <= 10; ++i)
+    pts.push_back(at + d * (len * float(i) / 10.0f) +
+                  n * (len * 0.3f * std::sin(kPi * float(i) / 10.0f)));
+  for (int i = 10; i >= 0; --i)
+    pts.push_back(at + d * (len * float(i) / 10.0f) -
+                  n * (len * 0.3f * std::sin(kPi * float(i) / 10.0f)));
   pen.Fill(pts, fill);
   pen.Poly(pts, 0.001f, kInk, true);
   pen.Line(at, at + d * len, 0.0008f, kInk);
@@ -124,27 +131,37 @@ void Star(const SkinPen& pen, Vec2 c, float r, Color fill) {
 
 void Butterfly(const SkinPen& pen, Vec2 c, float s, Color wing) {
   for (float side : {-1.0f, 1.0f}) {
-    pen.Fill(Arc(c + Vec2(side * s * 0.55f, s * 0.35f), {s * 0.55f, s * 0.5f}, 0.0f, 2.0f * kPi, 20), wing);
-    pen.Poly(Arc(c + Vec2(side * s * 0.55f, s * 0.35f), {s * 0.55f, s * 0.5f}, 0.0f, 2.0f * kPi, 20), 0.0012f, kInk, true);
-    pen.Fill(Arc(c + Vec2(side * s * 0.4f, -s * 0.35f), {s * 0.35f, s * 0.32f}, 0.0f, 2.0f * kPi, 16), wing);
-    pen.Poly(Arc(c + Vec2(side * s * 0.4f, -s * 0.35f), {s * 0.35f, s * 0.32f}, 0.0f, 2.0f * kPi, 16), 0.0012f, kInk, true);
+    pen.Fill(
+        Arc(c + Vec2(side * s * 0.55f, s * 0.35f), {s * 0.55f, s * 0.5f}, 0.0f, 2.0f * kPi, 20),
+        wing);
+    pen.Poly(
+        Arc(c + Vec2(side * s * 0.55f, s * 0.35f), {s * 0.55f, s * 0.5f}, 0.0f, 2.0f * kPi, 20),
+        0.0012f, kInk, true);
+    pen.Fill(
+        Arc(c + Vec2(side * s * 0.4f, -s * 0.35f), {s * 0.35f, s * 0.32f}, 0.0f, 2.0f * kPi, 16),
+        wing);
+    pen.Poly(
+        Arc(c + Vec2(side * s * 0.4f, -s * 0.35f), {s * 0.35f, s * 0.32f}, 0.0f, 2.0f * kPi, 16),
+        0.0012f, kInk, true);
     pen.Line(c + Vec2(0, s * 0.5f), c + Vec2(side * s * 0.3f, s * 1.05f), 0.0008f, kInk);
   }
   pen.Line(c + Vec2(0, s * 0.55f), c - Vec2(0, s * 0.6f), 0.003f, kInk);
 }
 
 void Swallow(const SkinPen& pen, Vec2 c, float s, float facing) {
-  const std::vector<Vec2> body{c + Vec2(facing * s, 0.1f * s), c + Vec2(facing * 0.3f * s, 0.35f * s),
-                               c + Vec2(-facing * 0.2f * s, 0.9f * s), c + Vec2(-facing * 0.1f * s, 0.2f * s),
-                               c + Vec2(-facing * s, 0.3f * s), c + Vec2(-facing * 0.7f * s, 0.0f),
-                               c + Vec2(-facing * s, -0.3f * s), c + Vec2(-facing * 0.1f * s, -0.15f * s),
-                               c + Vec2(-facing * 0.2f * s, -0.8f * s), c + Vec2(facing * 0.35f * s, -0.2f * s)};
+  const std::vector<Vec2> body{
+      c + Vec2(facing * s, 0.1f * s),          c + Vec2(facing * 0.3f * s, 0.35f * s),
+      c + Vec2(-facing * 0.2f * s, 0.9f * s),  c + Vec2(-facing * 0.1f * s, 0.2f * s),
+      c + Vec2(-facing * s, 0.3f * s),         c + Vec2(-facing * 0.7f * s, 0.0f),
+      c + Vec2(-facing * s, -0.3f * s),        c + Vec2(-facing * 0.1f * s, -0.15f * s),
+      c + Vec2(-facing * 0.2f * s, -0.8f * s), c + Vec2(facing * 0.35f * s, -0.2f * s)};
   pen.Fill(body, kBlue);
   pen.Poly(body, 0.0014f, kInk, true);
   pen.Dot(c + Vec2(facing * 0.75f * s, 0.12f * s), 0.06f * s, kRed);
 }
 
-// ---- designs by place ----------------------------------------------------------------------------
+// ---- designs by place
+// ----------------------------------------------------------------------------
 
 void ChestDesign(const SkinPen& pen, int i) {
   switch (i) {
@@ -157,11 +174,14 @@ void ChestDesign(const SkinPen& pen, int i) {
       Leaf(pen, {0.0f, -0.01f}, 0.03f, kPi + 0.5f, kGreen);
       Flower(pen, {0.0f, 0.0f}, 0.022f, 7, kRed);
       break;
-    case 3: Butterfly(pen, {0.0f, 0.0f}, 0.03f, kBlue); break;
+    case 3:
+      Butterfly(pen, {0.0f, 0.0f}, 0.03f, kBlue);
+      break;
     case 4: {  // a heart with a banner
       pen.Fill(Heart({0.0f, 0.0f}, 0.022f), kRed);
       pen.Poly(Heart({0.0f, 0.0f}, 0.022f), 0.0015f, kInk, true);
-      const std::vector<Vec2> banner{{-0.04f, -0.005f}, {0.04f, -0.005f}, {0.045f, -0.016f}, {-0.045f, -0.016f}};
+      const std::vector<Vec2> banner{
+          {-0.04f, -0.005f}, {0.04f, -0.005f}, {0.045f, -0.016f}, {-0.045f, -0.016f}};
       pen.Fill(banner, Color(0.96f, 0.92f, 0.8f, 0.9f));
       pen.Poly(banner, 0.0012f, kInk, true);
       break;
@@ -182,7 +202,8 @@ void ChestDesign(const SkinPen& pen, int i) {
       for (int k = 0; k < 12; ++k) {
         const float a = 2.0f * kPi * float(k) / 12.0f;
         pen.Dot(Vec2(std::cos(a), std::sin(a)) * 0.03f, 0.0025f, kInk);
-        pen.Line(Vec2(std::cos(a), std::sin(a)) * 0.008f, Vec2(std::cos(a), std::sin(a)) * 0.024f, 0.001f, kInk);
+        pen.Line(Vec2(std::cos(a), std::sin(a)) * 0.008f, Vec2(std::cos(a), std::sin(a)) * 0.024f,
+                 0.001f, kInk);
       }
       break;
     case 7: {  // a vine across the collarbones
@@ -192,10 +213,12 @@ void ChestDesign(const SkinPen& pen, int i) {
         vine.push_back({x, 0.012f * std::sin(x * 70.0f) + 0.3f * x * x});
       }
       pen.Poly(vine, 0.0018f, kInk);
-      for (int k = 2; k < 30; k += 4) Leaf(pen, vine[size_t(k)], 0.012f, (k % 8 < 4 ? 1.0f : -1.0f) * 1.2f, kGreen);
+      for (int k = 2; k < 30; k += 4)
+        Leaf(pen, vine[size_t(k)], 0.012f, (k % 8 < 4 ? 1.0f : -1.0f) * 1.2f, kGreen);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -223,16 +246,19 @@ void ArmDesign(const SkinPen& pen, int i) {
       break;
     }
     case 3:  // a small constellation
-      for (Vec2 p : {Vec2(-0.03f, 0.01f), Vec2(-0.01f, -0.008f), Vec2(0.012f, 0.006f), Vec2(0.03f, -0.01f)})
+      for (Vec2 p :
+           {Vec2(-0.03f, 0.01f), Vec2(-0.01f, -0.008f), Vec2(0.012f, 0.006f), Vec2(0.03f, -0.01f)})
         Star(pen, p, 0.006f, kGold);
-      pen.Poly({{-0.03f, 0.01f}, {-0.01f, -0.008f}, {0.012f, 0.006f}, {0.03f, -0.01f}}, 0.0006f, kInk);
+      pen.Poly({{-0.03f, 0.01f}, {-0.01f, -0.008f}, {0.012f, 0.006f}, {0.03f, -0.01f}}, 0.0006f,
+               kInk);
       break;
     case 4: {  // flowing script-like strokes
       for (int line = 0; line < 2; ++line) {
         std::vector<Vec2> s;
         for (int k = 0; k <= 60; ++k) {
           const float x = -0.05f + 0.1f * float(k) / 60.0f;
-          s.push_back({x, -0.006f + 0.012f * float(line) + 0.004f * std::sin(x * 400.0f) * std::cos(x * 60.0f)});
+          s.push_back({x, -0.006f + 0.012f * float(line) +
+                              0.004f * std::sin(x * 400.0f) * std::cos(x * 60.0f)});
         }
         pen.Poly(s, 0.0011f, kInk);
       }
@@ -260,20 +286,27 @@ void ArmDesign(const SkinPen& pen, int i) {
       }
       pen.Fill(fish, Color(0.95f, 0.5f, 0.2f, 0.85f));
       pen.Poly(fish, 0.0012f, kInk, true);
-      pen.Fill({{-0.034f, 0.0f}, {-0.05f, 0.012f}, {-0.045f, 0.0f}, {-0.05f, -0.012f}}, Color(0.95f, 0.5f, 0.2f, 0.85f));
+      pen.Fill({{-0.034f, 0.0f}, {-0.05f, 0.012f}, {-0.045f, 0.0f}, {-0.05f, -0.012f}},
+               Color(0.95f, 0.5f, 0.2f, 0.85f));
       pen.Dot({0.018f, 0.003f}, 0.0015f, kInk);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 void LegDesign(const SkinPen& pen, int i) {
   switch (i) {
-    case 1: Flower(pen, {0.0f, 0.0f}, 0.02f, 6, kRed); break;
-    case 2: Butterfly(pen, {0.0f, 0.0f}, 0.022f, kPink); break;
+    case 1:
+      Flower(pen, {0.0f, 0.0f}, 0.02f, 6, kRed);
+      break;
+    case 2:
+      Butterfly(pen, {0.0f, 0.0f}, 0.022f, kPink);
+      break;
     case 3:
-      for (int k = 0; k < 3; ++k) Star(pen, {0.0f, -0.03f + 0.03f * float(k)}, 0.008f - 0.001f * float(k), kGold);
+      for (int k = 0; k < 3; ++k)
+        Star(pen, {0.0f, -0.03f + 0.03f * float(k)}, 0.008f - 0.001f * float(k), kGold);
       break;
     case 4: {  // a snake winding down the calf
       std::vector<Vec2> s;
@@ -310,7 +343,8 @@ void LegDesign(const SkinPen& pen, int i) {
       Flower(pen, {0.0f, 0.0f}, 0.012f, 6, kRed);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -320,10 +354,13 @@ void BellyDesign(const SkinPen& pen, int i) {
       pen.Circle({0.0f, 0.0f}, 0.008f, 0.0012f, kInk);
       for (int k = 0; k < 12; ++k) {
         const float a = 2.0f * kPi * float(k) / 12.0f;
-        pen.Line(Vec2(std::cos(a), std::sin(a)) * 0.011f, Vec2(std::cos(a), std::sin(a)) * (k % 2 ? 0.016f : 0.02f), 0.0012f, kInk);
+        pen.Line(Vec2(std::cos(a), std::sin(a)) * 0.011f,
+                 Vec2(std::cos(a), std::sin(a)) * (k % 2 ? 0.016f : 0.02f), 0.0012f, kInk);
       }
       break;
-    case 1: Butterfly(pen, {0.0f, -0.03f}, 0.018f, kPink); break;
+    case 1:
+      Butterfly(pen, {0.0f, -0.03f}, 0.018f, kPink);
+      break;
     case 2: {  // an ornament across the hips
       for (float side : {-1.0f, 1.0f}) {
         std::vector<Vec2> s;
@@ -332,12 +369,14 @@ void BellyDesign(const SkinPen& pen, int i) {
           s.push_back({side * 0.07f * t, -0.04f - 0.015f * std::sin(kPi * t) + 0.02f * t * t});
         }
         pen.Poly(s, 0.0016f, kInk);
-        for (int k = 4; k < 24; k += 6) Leaf(pen, s[size_t(k)], 0.01f, side > 0 ? 0.9f : kPi - 0.9f, kGreen);
+        for (int k = 4; k < 24; k += 6)
+          Leaf(pen, s[size_t(k)], 0.01f, side > 0 ? 0.9f : kPi - 0.9f, kGreen);
       }
       Flower(pen, {0.0f, -0.04f}, 0.01f, 5, kRed);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -391,31 +430,42 @@ std::shared_ptr<engine::Texture2D> Draw(TattooKind kind, int index) {
     }
   }
   auto t = c.ToTexture(engine::TextureWrapMode::Clamp);
-  static constexpr std::array<const char*, 4> kNames{"ChestTattoo", "ArmTattoo", "LegTattoo", "BellyTattoo"};
+  static constexpr std::array<const char*, 4> kNames{"ChestTattoo", "ArmTattoo", "LegTattoo",
+                                                     "BellyTattoo"};
   t->name = std::string(kNames[size_t(kind)]) + std::to_string(index);
   return t;
 }
 
 }  // namespace
 
-int TattooFirstIndex(TattooKind kind) { return kind == TattooKind::Belly ? 0 : 1; }
+int TattooFirstIndex(TattooKind kind) {
+  return kind == TattooKind::Belly ? 0 : 1;
+}
 
 int TattooLastIndex(TattooKind kind) {
   switch (kind) {
-    case TattooKind::Chest: return 7;
-    case TattooKind::Arm: return 6;
-    case TattooKind::Leg: return 8;
-    case TattooKind::Belly: return 2;
+    case TattooKind::Chest:
+      return 7;
+    case TattooKind::Arm:
+      return 6;
+    case TattooKind::Leg:
+      return 8;
+    case TattooKind::Belly:
+      return 2;
   }
   return 0;
 }
 
 std::string_view TattooLayerProperty(TattooKind kind) {
   switch (kind) {
-    case TattooKind::Chest: return "_texture2D_1";
-    case TattooKind::Arm: return "_texture2D_2";
-    case TattooKind::Leg: return "_texture2D_3";
-    case TattooKind::Belly: return "_texture2D_4";
+    case TattooKind::Chest:
+      return "_texture2D_1";
+    case TattooKind::Arm:
+      return "_texture2D_2";
+    case TattooKind::Leg:
+      return "_texture2D_3";
+    case TattooKind::Belly:
+      return "_texture2D_4";
   }
   return "_texture2D_1";
 }
@@ -425,7 +475,8 @@ std::shared_ptr<engine::Texture2D> TattooTexture(TattooKind kind, int index) {
   static std::map<std::pair<int, int>, std::shared_ptr<engine::Texture2D>> cache;
   if (!Valid(kind, index)) {
     engine::Log("TattooTexture: no tattoo " + std::to_string(index) + " of that kind (" +
-                std::to_string(TattooFirstIndex(kind)) + ".." + std::to_string(TattooLastIndex(kind)) + ")");
+                std::to_string(TattooFirstIndex(kind)) + ".." +
+                std::to_string(TattooLastIndex(kind)) + ")");
     return nullptr;
   }
   std::lock_guard lock(mutex);

@@ -26,7 +26,9 @@ HeightField MakeField() {
   return f;
 }
 
-Color Grey(float v, float a = 1.0f) { return {v, v, v, a}; }
+Color Grey(float v, float a = 1.0f) {
+  return {v, v, v, a};
+}
 
 // Distances to the nearest and second-nearest feature point of a tileable cell grid
 // (`cells` across), in cell units.
@@ -63,7 +65,9 @@ FabricTile Denim() {
       const int cx = x / p, cy = y / p;
       const float fx = float(x % p + 0.5f) / p, fy = float(y % p + 0.5f) / p;
       const bool warpUp = ((cx - cy) % 4 + 4) % 4 != 0;
-      const float slub = 0.88f + 0.18f * Hash01(cx, 0, 3) + 0.08f * (PeriodicNoise(float(x) / 4.0f, float(y) / 32.0f, N / 4, N / 32, 5) - 0.5f);
+      const float slub =
+          0.88f + 0.18f * Hash01(cx, 0, 3) +
+          0.08f * (PeriodicNoise(float(x) / 4.0f, float(y) / 32.0f, N / 4, N / 32, 5) - 0.5f);
       const float fade = PeriodicFbm(float(x) / 64.0f, float(y) / 64.0f, 4, 3, 9);
       float h, v;
       if (warpUp) {
@@ -114,7 +118,8 @@ FabricTile Knit() {
       const float ax = 4.0f + side * 2.2f, ay = 4.6f;
       const float ang = side * 0.6f;
       const float dx = lx - ax, dy = ly - ay;
-      const float u = dx * std::cos(ang) + dy * std::sin(ang), v = -dx * std::sin(ang) + dy * std::cos(ang);
+      const float u = dx * std::cos(ang) + dy * std::sin(ang),
+                  v = -dx * std::sin(ang) + dy * std::cos(ang);
       const float d = (u * u) / (1.7f * 1.7f) + (v * v) / (4.2f * 4.2f);
       best = std::max(best, d < 1.0f ? std::sqrt(1.0f - d) : 0.0f);
     }
@@ -143,7 +148,8 @@ FabricTile Knit() {
         };
         const float ha = rope(xa) * (aOnTop ? 1.0f : 0.8f), hb = rope(xb) * (aOnTop ? 0.8f : 1.0f);
         // A twist groove across each rope keeps them reading as plied yarn.
-        const float groove = 0.85f + 0.15f * std::sin(float(y) * 2.0f * kPi / 6.0f + float(rx) * 0.6f);
+        const float groove =
+            0.85f + 0.15f * std::sin(float(y) * 2.0f * kPi / 6.0f + float(rx) * 0.6f);
         h = 0.2f + 0.8f * std::max(ha, hb) * groove;
       }
       hf.At(x, y) = h;
@@ -199,7 +205,8 @@ FabricTile Lace() {
   const Color petal(1, 1, 1, 0.85f), cord(1, 1, 1, 1.0f);
   for (int gy = 0; gy < 4; ++gy)
     for (int gx = 0; gx < 4; ++gx) {
-      const Vec2 centre(float(gx) * 64.0f + (gy % 2 ? 32.0f : 0.0f) + 32.0f, float(gy) * 64.0f + 32.0f);
+      const Vec2 centre(float(gx) * 64.0f + (gy % 2 ? 32.0f : 0.0f) + 32.0f,
+                        float(gy) * 64.0f + 32.0f);
       const float turn = Hash01(gx, gy, 51) * kPi;
       for (int k = 0; k < 6; ++k) {
         const float a = turn + float(k) * kPi / 3.0f;
@@ -209,7 +216,8 @@ FabricTile Lace() {
         for (int i = 0; i <= 16; ++i) {
           const float t = 2.0f * kPi * float(i) / 16.0f;
           const Vec2 e(9.0f * std::cos(t), 5.0f * std::sin(t));
-          outline.push_back(centre + d * 11.0f + Vec2(e.x * d.x - e.y * d.y, e.x * d.y + e.y * d.x));
+          outline.push_back(centre + d * 11.0f +
+                            Vec2(e.x * d.x - e.y * d.y, e.x * d.y + e.y * d.x));
         }
         c.Polyline(outline, 1.8f, cord, true);
       }
@@ -291,7 +299,8 @@ std::shared_ptr<engine::Texture2D> Checked() {
 std::shared_ptr<engine::Texture2D> Floral() {
   Canvas c(N, N, Color::FromBytes(34, 52, 92));
   c.SetWrap(true);
-  const std::array<Color, 3> petals{Color::FromBytes(247, 196, 206), Color::FromBytes(252, 240, 222),
+  const std::array<Color, 3> petals{Color::FromBytes(247, 196, 206),
+                                    Color::FromBytes(252, 240, 222),
                                     Color::FromBytes(246, 170, 120)};
   const Color leafC = Color::FromBytes(96, 150, 110), heart = Color::FromBytes(250, 210, 90);
   for (int gy = 0; gy < 4; ++gy)
@@ -302,16 +311,19 @@ std::shared_ptr<engine::Texture2D> Floral() {
       const float size = 9.0f + 5.0f * Hash01(gx, gy, 84);
       for (int k = 0; k < 2; ++k) {
         const float a = turn + 1.3f + float(k) * 2.6f;
-        c.FillEllipse(centre + Vec2(std::cos(a), std::sin(a)) * size * 1.5f, {size * 0.7f, size * 0.3f}, a, leafC);
+        c.FillEllipse(centre + Vec2(std::cos(a), std::sin(a)) * size * 1.5f,
+                      {size * 0.7f, size * 0.3f}, a, leafC);
       }
       const Color pc = petals[size_t(gx + gy * 3) % petals.size()];
       for (int k = 0; k < 5; ++k) {
         const float a = turn + float(k) * 2.0f * kPi / 5.0f;
-        c.FillEllipse(centre + Vec2(std::cos(a), std::sin(a)) * size * 0.6f, {size * 0.55f, size * 0.38f}, a, pc);
+        c.FillEllipse(centre + Vec2(std::cos(a), std::sin(a)) * size * 0.6f,
+                      {size * 0.55f, size * 0.38f}, a, pc);
       }
       c.FillCircle(centre, size * 0.28f, heart);
       // Small buds between.
-      const Vec2 bud(float(gx) * 64.0f + 60.0f * Hash01(gx, gy, 85), float(gy) * 64.0f + 60.0f * Hash01(gx, gy, 86));
+      const Vec2 bud(float(gx) * 64.0f + 60.0f * Hash01(gx, gy, 85),
+                     float(gy) * 64.0f + 60.0f * Hash01(gx, gy, 86));
       c.FillCircle(bud, 2.5f, petals[size_t(gx + 1) % petals.size()]);
     }
   return c.ToTexture();
@@ -376,25 +388,38 @@ std::shared_ptr<engine::Texture2D> NormalMapFromHeight(const HeightField& f, flo
 
 FabricTile MakeFabricTile(FabricKind kind) {
   switch (kind) {
-    case FabricKind::Denim: return Denim();
-    case FabricKind::Cotton: return Cotton();
-    case FabricKind::Knit: return Knit();
-    case FabricKind::Leather: return Leather();
-    case FabricKind::Silk: return Silk();
-    case FabricKind::Lace: return Lace();
-    case FabricKind::Organza: return Organza(false);
-    case FabricKind::OrganzaIridescent: return Organza(true);
-    case FabricKind::Glitter: return GlitterBase();
+    case FabricKind::Denim:
+      return Denim();
+    case FabricKind::Cotton:
+      return Cotton();
+    case FabricKind::Knit:
+      return Knit();
+    case FabricKind::Leather:
+      return Leather();
+    case FabricKind::Silk:
+      return Silk();
+    case FabricKind::Lace:
+      return Lace();
+    case FabricKind::Organza:
+      return Organza(false);
+    case FabricKind::OrganzaIridescent:
+      return Organza(true);
+    case FabricKind::Glitter:
+      return GlitterBase();
   }
   return Cotton();
 }
 
 std::shared_ptr<engine::Texture2D> MakePatternTexture(PatternKind kind) {
   switch (kind) {
-    case PatternKind::Checked: return Checked();
-    case PatternKind::Floral: return Floral();
-    case PatternKind::Leopard: return Leopard();
-    case PatternKind::Stripes: return Stripes();
+    case PatternKind::Checked:
+      return Checked();
+    case PatternKind::Floral:
+      return Floral();
+    case PatternKind::Leopard:
+      return Leopard();
+    case PatternKind::Stripes:
+      return Stripes();
   }
   return Checked();
 }

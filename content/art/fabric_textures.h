@@ -29,7 +29,17 @@ struct FabricTile {
   HeightField height;
 };
 
-enum class FabricKind { Denim, Cotton, Knit, Leather, Silk, Lace, Organza, OrganzaIridescent, Glitter };
+enum class FabricKind {
+  Denim,
+  Cotton,
+  Knit,
+  Leather,
+  Silk,
+  Lace,
+  Organza,
+  OrganzaIridescent,
+  Glitter
+};
 inline constexpr int kFabricTileSize = 256;
 
 // Built fresh on each call; fabrics.cpp keeps one of each.

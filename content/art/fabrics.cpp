@@ -22,17 +22,19 @@ using engine::Texture2D;
 
 enum class Family { Glitter, Dantelle, Organza, Patterns, Denim, Cotton, Leather, Silk, Knit };
 
-constexpr std::array<std::string_view, 9> kFamilyNames{"Glitter", "Dantelle", "Organza", "Patterns", "Denim",
-                                                       "Cotton",  "Leather",  "Silk",    "Knit"};
+constexpr std::array<std::string_view, 9> kFamilyNames{
+    "Glitter", "Dantelle", "Organza", "Patterns", "Denim", "Cotton", "Leather", "Silk", "Knit"};
 
 constexpr std::array<std::string_view, 33> kCatalogueMaterials{
-    "Glitter_Gold",    "Glitter_Midnight", "Glitter_Pink",       "Glitter_Silver", "Dantelle_Black",
-    "Dantelle_Cream",  "Dantelle_White",   "Organza_Blush",      "Organza_Iridescent",
-    "Organza_Lilac",   "Organza_Peach",    "Patterns_Checked",   "Patterns_Floral", "Patterns_Leopard",
-    "Patterns_Stripes", "Denim_Black",     "Denim_Blue",         "Denim_Light",    "Cotton_Black",
-    "Cotton_Grey",     "Cotton_Lilac",     "Cotton_Mustard",     "Cotton_Navy",    "Cotton_Pink",
-    "Cotton_Red",      "Cotton_White",     "Leather_Black",      "Leather_Brown",  "Silk_Black",
-    "Silk_Champagne",  "Silk_Emerald",     "Knit_Cream",         "Knit_Mustard"};
+    "Glitter_Gold",       "Glitter_Midnight", "Glitter_Pink",     "Glitter_Silver",
+    "Dantelle_Black",     "Dantelle_Cream",   "Dantelle_White",   "Organza_Blush",
+    "Organza_Iridescent", "Organza_Lilac",    "Organza_Peach",    "Patterns_Checked",
+    "Patterns_Floral",    "Patterns_Leopard", "Patterns_Stripes", "Denim_Black",
+    "Denim_Blue",         "Denim_Light",      "Cotton_Black",     "Cotton_Grey",
+    "Cotton_Lilac",       "Cotton_Mustard",   "Cotton_Navy",      "Cotton_Pink",
+    "Cotton_Red",         "Cotton_White",     "Leather_Black",    "Leather_Brown",
+    "Silk_Black",         "Silk_Champagne",   "Silk_Emerald",     "Knit_Cream",
+    "Knit_Mustard"};
 
 constexpr std::array<std::string_view, 4> kPatternNames{"Checked", "Floral", "Leopard", "Stripes"};
 
@@ -80,20 +82,20 @@ std::optional<Color> KnownColor(Family family, const std::string& word) {
   if (family == Family::Glitter && word == "pink") return Color(0.95f, 0.45f, 0.68f);
   static const std::map<std::string, Color> table = [] {
     std::map<std::string, Color> t{
-        {"black", Color(0.1f, 0.1f, 0.11f)},      {"white", Color(0.96f, 0.96f, 0.95f)},
-        {"grey", Color(0.55f, 0.56f, 0.58f)},     {"gray", Color(0.55f, 0.56f, 0.58f)},
-        {"lilac", Color(0.74f, 0.64f, 0.86f)},    {"mustard", Color(0.86f, 0.66f, 0.18f)},
-        {"navy", Color(0.13f, 0.18f, 0.36f)},     {"pink", Color(0.96f, 0.62f, 0.74f)},
-        {"red", Color(0.82f, 0.16f, 0.18f)},      {"cream", Color(0.96f, 0.92f, 0.82f)},
-        {"gold", Color(0.9f, 0.72f, 0.32f)},      {"midnight", Color(0.12f, 0.14f, 0.36f)},
-        {"silver", Color(0.8f, 0.82f, 0.86f)},    {"blush", Color(0.97f, 0.76f, 0.76f)},
-        {"iridescent", Color(1.0f, 1.0f, 1.0f)},  {"peach", Color(0.99f, 0.74f, 0.6f)},
-        {"blue", Color(0.25f, 0.42f, 0.75f)},     {"light", Color(0.8f, 0.86f, 0.94f)},
-        {"brown", Color(0.45f, 0.28f, 0.18f)},    {"champagne", Color(0.93f, 0.85f, 0.68f)},
-        {"emerald", Color(0.08f, 0.52f, 0.34f)},  {"green", Color(0.2f, 0.6f, 0.3f)},
-        {"yellow", Color(0.98f, 0.86f, 0.3f)},    {"orange", Color(0.96f, 0.52f, 0.16f)},
-        {"purple", Color(0.5f, 0.28f, 0.66f)},    {"beige", Color(0.86f, 0.78f, 0.64f)},
-        {"khaki", Color(0.66f, 0.62f, 0.44f)},    {"burgundy", Color(0.46f, 0.1f, 0.18f)},
+        {"black", Color(0.1f, 0.1f, 0.11f)},     {"white", Color(0.96f, 0.96f, 0.95f)},
+        {"grey", Color(0.55f, 0.56f, 0.58f)},    {"gray", Color(0.55f, 0.56f, 0.58f)},
+        {"lilac", Color(0.74f, 0.64f, 0.86f)},   {"mustard", Color(0.86f, 0.66f, 0.18f)},
+        {"navy", Color(0.13f, 0.18f, 0.36f)},    {"pink", Color(0.96f, 0.62f, 0.74f)},
+        {"red", Color(0.82f, 0.16f, 0.18f)},     {"cream", Color(0.96f, 0.92f, 0.82f)},
+        {"gold", Color(0.9f, 0.72f, 0.32f)},     {"midnight", Color(0.12f, 0.14f, 0.36f)},
+        {"silver", Color(0.8f, 0.82f, 0.86f)},   {"blush", Color(0.97f, 0.76f, 0.76f)},
+        {"iridescent", Color(1.0f, 1.0f, 1.0f)}, {"peach", Color(0.99f, 0.74f, 0.6f)},
+        {"blue", Color(0.25f, 0.42f, 0.75f)},    {"light", Color(0.8f, 0.86f, 0.94f)},
+        {"brown", Color(0.45f, 0.28f, 0.18f)},   {"champagne", Color(0.93f, 0.85f, 0.68f)},
+        {"emerald", Color(0.08f, 0.52f, 0.34f)}, {"green", Color(0.2f, 0.6f, 0.3f)},
+        {"yellow", Color(0.98f, 0.86f, 0.3f)},   {"orange", Color(0.96f, 0.52f, 0.16f)},
+        {"purple", Color(0.5f, 0.28f, 0.66f)},   {"beige", Color(0.86f, 0.78f, 0.64f)},
+        {"khaki", Color(0.66f, 0.62f, 0.44f)},   {"burgundy", Color(0.46f, 0.1f, 0.18f)},
     };
     for (const Swatch& s : kSwatches) t.emplace(Lower(s.name), s.color);
     return t;
@@ -119,15 +121,23 @@ Color ColorForWord(const std::string& word) {
 
 FabricKind KindOf(Family f, const std::string& colorWord) {
   switch (f) {
-    case Family::Denim: return FabricKind::Denim;
-    case Family::Knit: return FabricKind::Knit;
-    case Family::Leather: return FabricKind::Leather;
-    case Family::Silk: return FabricKind::Silk;
-    case Family::Dantelle: return FabricKind::Lace;
-    case Family::Organza: return colorWord == "iridescent" ? FabricKind::OrganzaIridescent : FabricKind::Organza;
-    case Family::Glitter: return FabricKind::Glitter;
+    case Family::Denim:
+      return FabricKind::Denim;
+    case Family::Knit:
+      return FabricKind::Knit;
+    case Family::Leather:
+      return FabricKind::Leather;
+    case Family::Silk:
+      return FabricKind::Silk;
+    case Family::Dantelle:
+      return FabricKind::Lace;
+    case Family::Organza:
+      return colorWord == "iridescent" ? FabricKind::OrganzaIridescent : FabricKind::Organza;
+    case Family::Glitter:
+      return FabricKind::Glitter;
     case Family::Cotton:
-    case Family::Patterns: return FabricKind::Cotton;
+    case Family::Patterns:
+      return FabricKind::Cotton;
   }
   return FabricKind::Cotton;
 }
@@ -135,12 +145,18 @@ FabricKind KindOf(Family f, const std::string& colorWord) {
 // How strongly each fabric's relief shows in its normal map.
 float BumpStrength(FabricKind k) {
   switch (k) {
-    case FabricKind::Knit: return 5.0f;
-    case FabricKind::Leather: return 3.0f;
-    case FabricKind::Denim: return 2.5f;
-    case FabricKind::Lace: return 2.0f;
-    case FabricKind::Silk: return 1.0f;
-    default: return 2.0f;
+    case FabricKind::Knit:
+      return 5.0f;
+    case FabricKind::Leather:
+      return 3.0f;
+    case FabricKind::Denim:
+      return 2.5f;
+    case FabricKind::Lace:
+      return 2.0f;
+    case FabricKind::Silk:
+      return 1.0f;
+    default:
+      return 2.0f;
   }
 }
 
@@ -157,7 +173,8 @@ const Tile& TileFor(FabricKind k) {
   FabricTile t = MakeFabricTile(k);
   Tile tile{t.albedo, NormalMapFromHeight(t.height, BumpStrength(k))};
   static constexpr std::array<std::string_view, 9> kNames{
-      "Denim", "Cotton", "Knit", "Leather", "Silk", "Lace", "Organza", "OrganzaIridescent", "Glitter"};
+      "Denim",  "Cotton", "Knit", "Leather", "Silk", "Lace", "Organza", "OrganzaIridescent",
+      "Glitter"};
   tile.albedo->name = std::string(kNames[size_t(k)]) + "Detail";
   tile.normal->name = std::string(kNames[size_t(k)]) + "Normal";
   return cache.emplace(k, tile).first->second;
@@ -185,7 +202,8 @@ std::shared_ptr<Material> Build(std::string_view name) {
     const auto it = std::find_if(kPatternNames.begin(), kPatternNames.end(),
                                  [&](std::string_view p) { return Lower(p) == word; });
     if (it == kPatternNames.end()) {
-      engine::Log("FabricMaterial: unknown pattern \"" + std::string(name) + "\", using plain grey");
+      engine::Log("FabricMaterial: unknown pattern \"" + std::string(name) +
+                  "\", using plain grey");
       return Plain(materialName);
     }
     auto m = Material::Create(engine::shaders::kPattern, materialName);
@@ -231,19 +249,35 @@ std::shared_ptr<Material> Build(std::string_view name) {
   m->SetCullMode(engine::CullMode::Off);
   float tiling = 5.0f, smooth = 0.15f, bump = 0.7f;
   switch (*family) {
-    case Family::Denim: tiling = 5.0f, smooth = 0.12f, bump = 0.8f; break;
-    case Family::Cotton: tiling = 6.0f, smooth = 0.15f, bump = 0.6f; break;
-    case Family::Knit: tiling = 4.0f, smooth = 0.08f, bump = 1.0f; break;
-    case Family::Leather: tiling = 3.0f, smooth = 0.62f, bump = 0.6f; break;
-    case Family::Silk: tiling = 1.0f, smooth = 0.85f, bump = 0.3f; break;
-    case Family::Dantelle: tiling = 5.0f, smooth = 0.3f, bump = 0.5f; break;
-    case Family::Organza: tiling = 3.0f, smooth = 0.7f, bump = 0.3f; break;
-    default: break;
+    case Family::Denim:
+      tiling = 5.0f, smooth = 0.12f, bump = 0.8f;
+      break;
+    case Family::Cotton:
+      tiling = 6.0f, smooth = 0.15f, bump = 0.6f;
+      break;
+    case Family::Knit:
+      tiling = 4.0f, smooth = 0.08f, bump = 1.0f;
+      break;
+    case Family::Leather:
+      tiling = 3.0f, smooth = 0.62f, bump = 0.6f;
+      break;
+    case Family::Silk:
+      tiling = 1.0f, smooth = 0.85f, bump = 0.3f;
+      break;
+    case Family::Dantelle:
+      tiling = 5.0f, smooth = 0.3f, bump = 0.5f;
+      break;
+    case Family::Organza:
+      tiling = 3.0f, smooth = 0.7f, bump = 0.3f;
+      break;
+    default:
+      break;
   }
   m->SetTextureScale("_BaseMap", {tiling, tiling});
   m->SetFloat("_Smoothness", smooth);
   m->SetFloat("_BumpScale", bump);
-  if (*family == Family::Dantelle || *family == Family::Organza) m->SetBlendMode(engine::BlendMode::Alpha);
+  if (*family == Family::Dantelle || *family == Family::Organza)
+    m->SetBlendMode(engine::BlendMode::Alpha);
   return m;
 }
 
@@ -266,11 +300,17 @@ std::span<const std::string_view> FabricMaterialNames() {
   return kCatalogueMaterials;
 }
 
-std::span<const std::string_view> FabricFamilies() { return kFamilyNames; }
+std::span<const std::string_view> FabricFamilies() {
+  return kFamilyNames;
+}
 
-std::span<const Swatch> SwatchColors() { return kSwatches; }
+std::span<const Swatch> SwatchColors() {
+  return kSwatches;
+}
 
-std::span<const std::string_view> PatternNames() { return kPatternNames; }
+std::span<const std::string_view> PatternNames() {
+  return kPatternNames;
+}
 
 std::span<const std::shared_ptr<Texture2D>> PatternTextures() {
   static const std::array<std::shared_ptr<Texture2D>, 4> textures = [] {

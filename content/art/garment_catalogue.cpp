@@ -13,11 +13,15 @@ std::shared_ptr<Shell> MakeShell(const BodyProportions& b, const ShellStyle& s) 
   return std::make_shared<Shell>(b, s);
 }
 
-Neckline Crew(float top = 1.405f, float dip = 0.035f) { return {top, dip, 0.9f, false}; }
+Neckline Crew(float top = 1.405f, float dip = 0.035f) {
+  return {top, dip, 0.9f, false};
+}
 Neckline VNeck(float drop, float width = 0.55f, float top = 1.405f) {
   return {top, drop, width, true};
 }
-Neckline Scoop(float drop, float width = 1.0f, float top = 1.40f) { return {top, drop, width, false}; }
+Neckline Scoop(float drop, float width = 1.0f, float top = 1.40f) {
+  return {top, drop, width, false};
+}
 // Straight across the bust, a small dip between the cups, lower at the back.
 Neckline Sweetheart(float top = 1.262f) {
   Neckline n{top, 0.035f, 0.32f, true};
@@ -82,11 +86,14 @@ void AddLegs(Shape& s, const BodyProportions& b, const LegStyle& style) {
 void AddLegBands(Shape& s, const BodyProportions& b, const LegStyle& style, float v0, float v1,
                  const char* name) {
   for (Side side : {Side::Left, Side::Right})
-    s.parts.push_back(MakeLeg(b, side, style, std::string(name) + (side == Side::Left ? "Left" : "Right"),
-                              v0, v1, 0.004f, 2));
+    s.parts.push_back(MakeLeg(b, side, style,
+                              std::string(name) + (side == Side::Left ? "Left" : "Right"), v0, v1,
+                              0.004f, 2));
 }
 
-float WaistbandV(const LegStyle& l, float depth = 0.04f) { return depth / LegLength(l); }
+float WaistbandV(const LegStyle& l, float depth = 0.04f) {
+  return depth / LegLength(l);
+}
 
 // ---- tops --------------------------------------------------------------------------------
 
@@ -150,7 +157,8 @@ Shape TopCorset(const BodyProportions& b) {
   st.cutFrom = 0.25f;
   auto shell = MakeShell(b, st);
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.underbustY, st.hemY, 0.5f)};
-  s.parts.push_back(shell->PatchY("Lacing", 0.47f, 0.53f, b.bustY - 0.01f, st.hemY + 0.01f, 0.004f, 2, 10));
+  s.parts.push_back(
+      shell->PatchY("Lacing", 0.47f, 0.53f, b.bustY - 0.01f, st.hemY + 0.01f, 0.004f, 2, 10));
   return s;
 }
 
@@ -215,7 +223,8 @@ Shape Hoodie(const BodyProportions& b, bool cropped) {
   st.drape = 1.0f;
   st.rows = cropped ? 20 : 28;
   auto shell = MakeShell(b, st);
-  Shape s{{shell->MakePart("Body")}, FrontPanel(cropped ? b.bustY - 0.03f : b.waistY + 0.02f, st.hemY)};
+  Shape s{{shell->MakePart("Body")},
+          FrontPanel(cropped ? b.bustY - 0.03f : b.waistY + 0.02f, st.hemY)};
   s.parts.push_back(MakeHood(b, *shell, "Hood"));
   s.parts.push_back(shell->Patch("HemBand", 0.0f, 1.0f, 0.93f, 1.0f, 0.003f, 48, 2));
   if (!cropped) s.parts.push_back(shell->Patch("Pocket", 0.4f, 0.6f, 0.62f, 0.87f, 0.005f, 8, 4));
@@ -228,8 +237,12 @@ Shape Hoodie(const BodyProportions& b, bool cropped) {
   AddSleeves(s, b, sl);
   return s;
 }
-Shape HoodieOversized(const BodyProportions& b) { return Hoodie(b, false); }
-Shape HoodieCropped(const BodyProportions& b) { return Hoodie(b, true); }
+Shape HoodieOversized(const BodyProportions& b) {
+  return Hoodie(b, false);
+}
+Shape HoodieCropped(const BodyProportions& b) {
+  return Hoodie(b, true);
+}
 
 Shape SweaterKnit(const BodyProportions& b) {
   ShellStyle st;
@@ -286,8 +299,10 @@ Shape Jacket(const BodyProportions& b, CollarKind collar, float vDrop, float hem
   s.parts.push_back(MakeCollar(b, *shell, collar, "Collar"));
   s.parts.push_back(shell->Patch("HemBand", 0.0f, 1.0f, 0.9f, 1.0f, 0.003f, 48, 2));
   if (chestPockets) {
-    s.parts.push_back(shell->PatchY("PocketLeft", 0.07f, 0.17f, b.bustY + 0.03f, b.bustY - 0.04f, 0.005f, 4, 3));
-    s.parts.push_back(shell->PatchY("PocketRight", 0.83f, 0.93f, b.bustY + 0.03f, b.bustY - 0.04f, 0.005f, 4, 3));
+    s.parts.push_back(
+        shell->PatchY("PocketLeft", 0.07f, 0.17f, b.bustY + 0.03f, b.bustY - 0.04f, 0.005f, 4, 3));
+    s.parts.push_back(
+        shell->PatchY("PocketRight", 0.83f, 0.93f, b.bustY + 0.03f, b.bustY - 0.04f, 0.005f, 4, 3));
   }
   SleeveStyle sl;
   sl.length = 0.50f;
@@ -378,8 +393,8 @@ Shape Skirt(const BodyProportions& b, ShellStyle st, float bandDepth) {
   st.cutFrom = 0.25f;
   auto shell = MakeShell(b, st);
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.hipY - 0.01f, st.hemY, 0.62f)};
-  s.parts.push_back(shell->PatchY("Waistband", 0.0f, 1.0f, st.neck.top, st.neck.top - bandDepth, 0.003f,
-                                  st.columns, 2));
+  s.parts.push_back(shell->PatchY("Waistband", 0.0f, 1.0f, st.neck.top, st.neck.top - bandDepth,
+                                  0.003f, st.columns, 2));
   return s;
 }
 
@@ -474,7 +489,8 @@ Shape DressWrap(const BodyProportions& b) {
   auto shell = MakeShell(b, st);
   // The overlapping front of the skirt flies open from the tie.
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.waistY - 0.04f, st.hemY, 0.6f, kPi - 0.25f)};
-  s.parts.push_back(shell->PatchY("Tie", 0.0f, 1.0f, b.waistY + 0.015f, b.waistY - 0.02f, 0.004f, 48, 2));
+  s.parts.push_back(
+      shell->PatchY("Tie", 0.0f, 1.0f, b.waistY + 0.015f, b.waistY - 0.02f, 0.004f, 48, 2));
   SleeveStyle sl;
   sl.length = 0.15f;
   sl.ease = 0.02f;
@@ -550,7 +566,8 @@ Shape DressSailor(const BodyProportions& b) {
   auto shell = MakeShell(b, st);
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.hipY, st.hemY)};
   s.parts.push_back(MakeCollar(b, *shell, CollarKind::Sailor, "Collar"));
-  s.parts.push_back(shell->PatchY("Waistband", 0.0f, 1.0f, b.waistY + 0.02f, b.waistY - 0.02f, 0.003f, 64, 2));
+  s.parts.push_back(
+      shell->PatchY("Waistband", 0.0f, 1.0f, b.waistY + 0.02f, b.waistY - 0.02f, 0.003f, 64, 2));
   SleeveStyle sl;
   sl.length = 0.16f;
   sl.ease = 0.02f;
@@ -593,7 +610,8 @@ Shape JumpsuitSilk(const BodyProportions& b) {
   st.cutFrom = 1.0f;  // a cut shortens the legs, not the bodice
   auto shell = MakeShell(b, st);
   Shape s{{shell->MakePart("Body")}, FrontPanel(b.waistY + 0.06f, st.hemY)};
-  s.parts.push_back(shell->PatchY("Tie", 0.0f, 1.0f, b.waistY + 0.015f, b.waistY - 0.02f, 0.004f, 48, 2));
+  s.parts.push_back(
+      shell->PatchY("Tie", 0.0f, 1.0f, b.waistY + 0.015f, b.waistY - 0.02f, 0.004f, 48, 2));
   LegStyle l;
   l.topY = b.waistY;
   l.hemY = 0.02f;
@@ -724,7 +742,8 @@ Shape FlipRuffle(const BodyProportions& b) {
   st.ease = 0.03f;
   st.drape = 1.0f;
   auto shell = MakeShell(b, st);
-  return {{MakeRuffle(*shell, 0.3f, 0.09f, 0.05f, 14, "Ruffle")}, FrontPanel(b.highHipY, b.hipY - 0.05f)};
+  return {{MakeRuffle(*shell, 0.3f, 0.09f, 0.05f, 14, "Ruffle")},
+          FrontPanel(b.highHipY, b.hipY - 0.05f)};
 }
 
 constexpr HangerParent U = HangerParent::Upper, L = HangerParent::Lower, F = HangerParent::Full;
@@ -780,9 +799,15 @@ constexpr std::array<Recipe, 2> kOutfit{{
 
 }  // namespace
 
-std::span<const Recipe> CatalogueRecipes() { return kCatalogue; }
-std::span<const Recipe> ResizerRecipes() { return kResizers; }
-std::span<const Recipe> OutfitRecipes() { return kOutfit; }
+std::span<const Recipe> CatalogueRecipes() {
+  return kCatalogue;
+}
+std::span<const Recipe> ResizerRecipes() {
+  return kResizers;
+}
+std::span<const Recipe> OutfitRecipes() {
+  return kOutfit;
+}
 
 const Recipe* FindRecipe(std::string_view name) {
   for (auto list : {CatalogueRecipes(), ResizerRecipes(), OutfitRecipes()})

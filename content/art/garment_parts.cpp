@@ -16,9 +16,13 @@ float Smooth(float t) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-float AngleDistance(float a, float b) { return std::fabs(std::remainder(a - b, kTwoPi)); }
+float AngleDistance(float a, float b) {
+  return std::fabs(std::remainder(a - b, kTwoPi));
+}
 
-float RoundBump(float x) { return x < 1.0f ? std::sqrt(1.0f - x * x) : 0.0f; }
+float RoundBump(float x) {
+  return x < 1.0f ? std::sqrt(1.0f - x * x) : 0.0f;
+}
 
 // v after a cut: rows above `from` stay, the rest close up until the hem has risen by the cut
 // share of the whole length.
@@ -67,11 +71,14 @@ std::vector<float> UpperHull(const std::vector<float>& xs, const std::vector<flo
 
 // Convex hull of 2D points (counter-clockwise, monotone chain).
 std::vector<Vec2> ConvexHull(std::vector<Vec2> p) {
-  std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(p.begin(), p.end(),
+            [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return p;
   std::vector<Vec2> h(2 * p.size());
   size_t k = 0;
-  auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
   for (size_t i = 0; i < p.size(); ++i) {
     while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
     h[k++] = p[i];
@@ -119,7 +126,8 @@ std::vector<float> BuildBodyTable(const BodyProportions& body) {
     std::vector<Vec2> section;
     if (y >= body.hipY) {
       for (int k = 0; k < 64; ++k) {
-        const Vec3 p = TorsoPoint(body, std::min(y, body.torso.back().y), kTwoPi * float(k) / 64.0f);
+        const Vec3 p =
+            TorsoPoint(body, std::min(y, body.torso.back().y), kTwoPi * float(k) / 64.0f);
         section.push_back({p.x, p.z});
       }
     } else {
@@ -174,7 +182,8 @@ Shell::Shell(const BodyProportions& body, const ShellStyle& style) : body_(body)
       ys.push_back(bodyTable_[size_t(k * heightSamples_ + h)]);
     }
     const std::vector<float> hull = UpperHull(xs, ys);
-    for (size_t i = 0; i < hull.size(); ++i) drapeTable_[size_t(k * heightSamples_ + h0) + i] = hull[i];
+    for (size_t i = 0; i < hull.size(); ++i)
+      drapeTable_[size_t(k * heightSamples_ + h0) + i] = hull[i];
   }
 }
 
@@ -194,7 +203,9 @@ float Shell::ProfileSample(const std::vector<float>& table, float y, float a) co
   return lo + (hi - lo) * th;
 }
 
-float Shell::BodyAt(float y, float a) const { return ProfileSample(bodyTable_, y, a); }
+float Shell::BodyAt(float y, float a) const {
+  return ProfileSample(bodyTable_, y, a);
+}
 
 float Shell::DrapedAt(float y, float a) const {
   const float skin = BodyAt(y, a);
@@ -236,7 +247,8 @@ float Shell::Radius(float y, float a, float v, const Morph& m, float extra) cons
   float r = DrapedAt(y, a) + s.ease;
   const float top = TopY(a);
   if (s.flare > 0.0f && y < s.flareFromY) {
-    const float t = engine::Mathf::Clamp01((s.flareFromY - y) / std::max(s.flareFromY - s.hemY, 0.01f));
+    const float t =
+        engine::Mathf::Clamp01((s.flareFromY - y) / std::max(s.flareFromY - s.hemY, 0.01f));
     r += s.flare * std::pow(t, s.flarePower);
   }
   if (s.pleats > 0) {
@@ -272,7 +284,9 @@ Vec3 Shell::Point(float u, float v, const Morph& m, float extra) const {
   return Vec3(0.0f, y, 0.0f) + AroundDir(a) * Radius(y, a, v, m, extra);
 }
 
-float Shell::FrontLength() const { return TopY(kPi) - style_.hemY; }
+float Shell::FrontLength() const {
+  return TopY(kPi) - style_.hemY;
+}
 
 Part Shell::MakePart(std::string name) const {
   Part p;
@@ -286,7 +300,8 @@ Part Shell::MakePart(std::string name) const {
   const float midY = 0.5f * (TopY(kPi) + style_.hemY);
   for (int k = 0; k < 32; ++k) {
     const float a0 = AngleAt(float(k) / 32.0f), a1 = AngleAt(float(k + 1) / 32.0f);
-    const Vec3 p0 = AroundDir(a0) * Radius(midY, a0, 0.5f, {}), p1 = AroundDir(a1) * Radius(midY, a1, 0.5f, {});
+    const Vec3 p0 = AroundDir(a0) * Radius(midY, a0, 0.5f, {}),
+               p1 = AroundDir(a1) * Radius(midY, a1, 0.5f, {});
     around += glm::length(p1 - p0);
   }
   p.uvSize = {around, TopY(0.0f) - style_.hemY};
@@ -302,9 +317,15 @@ Part Shell::Patch(std::string name, float u0, float u1, float v0, float v1, floa
   p.surface = [self = shared_from_this(), u0, u1, v0, v1, lift](float u, float v, const Morph& m) {
     return self->Point(u0 + (u1 - u0) * u, v0 + (v1 - v0) * v, m, lift);
   };
-  const Vec3 a = Point(u0, 0.5f * (v0 + v1), {}), b = Point(u1, 0.5f * (v0 + v1), {});
-  const Vec3 c = Point(0.5f * (u0 + u1), v0, {}), d = Point(0.5f * (u0 + u1), v1, {});
-  p.uvSize = {std::max(glm::length(b - a) * 1.2f, 0.01f), std::max(glm::length(d - c), 0.01f)};
+  // Sizes along the surface, not chords (a band round the whole body starts where it ends).
+  float across = 0.0f, along = 0.0f;
+  for (int k = 0; k < 32; ++k) {
+    const float t0 = float(k) / 32.0f, t1 = float(k + 1) / 32.0f, vm = 0.5f * (v0 + v1),
+                um = 0.5f * (u0 + u1);
+    across += glm::length(Point(u0 + (u1 - u0) * t1, vm, {}) - Point(u0 + (u1 - u0) * t0, vm, {}));
+    along += glm::length(Point(um, v0 + (v1 - v0) * t1, {}) - Point(um, v0 + (v1 - v0) * t0, {}));
+  }
+  p.uvSize = {std::max(across, 0.01f), std::max(along, 0.01f)};
   return p;
 }
 
@@ -335,7 +356,8 @@ Part Shell::PatchY(std::string name, float u0, float u1, float y0, float y1, flo
 // ---------------------------------------------------------------------------------------------
 // Sleeves
 
-Part MakeSleeve(const BodyProportions& body, Side side, const SleeveStyle& style, std::string name) {
+Part MakeSleeve(const BodyProportions& body, Side side, const SleeveStyle& style,
+                std::string name) {
   Part p;
   p.name = std::move(name);
   p.columns = style.columns;
@@ -350,7 +372,8 @@ Part MakeSleeve(const BodyProportions& body, Side side, const SleeveStyle& style
     const Vec3 B = glm::cross(f.axis, A);
     const float beta = kTwoPi * u;
     const Vec3 e = A * std::cos(beta) + B * std::sin(beta);
-    if (s < 0.0f) return f.center + e * (r0 * std::sqrt(std::max(0.0f, 1.0f - (s / r0) * (s / r0))));
+    if (s < 0.0f)
+      return f.center + e * (r0 * std::sqrt(std::max(0.0f, 1.0f - (s / r0) * (s / r0))));
     const float t = engine::Mathf::Clamp01(s / std::max(length, 1e-3f));
     const float skin = ArmRadius(body, s);
     float r = skin + style.ease + style.puff * std::sin(kPi * t) + style.flare * t * t;
@@ -361,7 +384,8 @@ Part MakeSleeve(const BodyProportions& body, Side side, const SleeveStyle& style
     r = MorphRadius(r, skin, std::pow(t, 1.3f), m.width);
     return f.center + e * r;
   };
-  const float mid = ArmRadius(body, 0.5f * length) + style.ease + 0.5f * style.puff + 0.25f * style.flare;
+  const float mid =
+      ArmRadius(body, 0.5f * length) + style.ease + 0.5f * style.puff + 0.25f * style.flare;
   p.uvSize = {kTwoPi * mid, length + r0};
   return p;
 }
@@ -369,7 +393,9 @@ Part MakeSleeve(const BodyProportions& body, Side side, const SleeveStyle& style
 // ---------------------------------------------------------------------------------------------
 // Trouser legs
 
-float LegLength(const LegStyle& style) { return style.topY - style.hemY; }
+float LegLength(const LegStyle& style) {
+  return style.topY - style.hemY;
+}
 
 Part MakeLeg(const BodyProportions& body, Side side, const LegStyle& style, std::string name,
              float v0, float v1, float lift, int rows) {
@@ -389,7 +415,8 @@ Part MakeLeg(const BodyProportions& body, Side side, const LegStyle& style, std:
     const float below = Smooth((body.hipY - y) / (body.hipY - body.crotchY + 0.1f));
     float widen = std::max(0.0f, style.wide - (LegRadius(body, y) + ease)) * below;
     if (style.flare > 0.0f && y < style.flareFromY) {
-      const float t = engine::Mathf::Clamp01((style.flareFromY - y) / std::max(style.flareFromY - style.hemY, 0.01f));
+      const float t = engine::Mathf::Clamp01((style.flareFromY - y) /
+                                             std::max(style.flareFromY - style.hemY, 0.01f));
       widen += style.flare * std::pow(t, 1.5f);
     }
     const Vec2 c = LegCenter(body, side, y);
@@ -403,8 +430,9 @@ Part MakeLeg(const BodyProportions& body, Side side, const LegStyle& style, std:
     return Vec3(c.x + d.x / r * r2, y, c.y + d.y / r * r2);
   };
   const float midY = 0.5f * (style.topY + style.hemY);
-  p.uvSize = {kTwoPi * (LegRadius(body, midY) + style.legEase + 0.5f * style.wide + 0.25f * style.flare),
-              LegLength(style) * (v1 - v0)};
+  p.uvSize = {
+      kTwoPi * (LegRadius(body, midY) + style.legEase + 0.5f * style.wide + 0.25f * style.flare),
+      LegLength(style) * (v1 - v0)};
   return p;
 }
 
@@ -483,7 +511,8 @@ Part MakeStrap(const BodyProportions& body, Side side, float x, float width, flo
 // ---------------------------------------------------------------------------------------------
 // Collars, hoods and ruffles
 
-Part MakeCollar(const BodyProportions& body, const Shell& shell, CollarKind kind, std::string name) {
+Part MakeCollar(const BodyProportions& body, const Shell& shell, CollarKind kind,
+                std::string name) {
   Part p;
   p.name = std::move(name);
   p.columns = 48;
@@ -542,7 +571,8 @@ Part MakeHood(const BodyProportions& body, const Shell& shell, std::string name)
     const float y = rimY + (tipY - rimY) * v;
     const float top = shell.TopY(a);
     // sin(pi) is a hair below zero in floats; pow of a negative base is NaN.
-    const float across = std::max(std::sin(kPi * u), 0.0f), down = std::max(std::sin(kPi * (0.12f + 0.88f * v)), 0.0f);
+    const float across = std::max(std::sin(kPi * u), 0.0f),
+                down = std::max(std::sin(kPi * (0.12f + 0.88f * v)), 0.0f);
     const float bulge = 0.06f * std::pow(across, 0.8f) * std::pow(down, 0.7f);
     const float r = shell.Radius(std::min(y, top - 0.002f), a, 0.0f, m, 0.006f + bulge);
     return Vec3(0.0f, y, 0.0f) + AroundDir(a) * r;
@@ -558,7 +588,7 @@ Part MakeRuffle(const Shell& shell, float vOnShell, float drop, float spread, in
   p.columns = std::max(48, waves * 4);
   p.rows = 5;
   p.surface = [self = shell.shared_from_this(), vOnShell, drop, spread, waves](float u, float v,
-                                                                              const Morph& m) {
+                                                                               const Morph& m) {
     const Shell& shell = *self;
     const float a = shell.AngleAt(u);
     const float y0 = shell.YAt(vOnShell, a, m);

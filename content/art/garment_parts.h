@@ -67,7 +67,7 @@ struct Neckline {
   float frontDrop = 0.03f;  // how far the top edge dips at the centre front
   float frontWidth = 0.9f;  // half-width of the dip (radians around)
   bool vShape = false;
-  float sideDrop = 0.0f;    // armholes of sleeveless pieces
+  float sideDrop = 0.0f;  // armholes of sleeveless pieces
   float sideWidth = 0.7f;
   float backDrop = 0.0f;
   float backWidth = 0.8f;
@@ -85,11 +85,11 @@ struct ShellStyle {
   float pleatDepth = 0.0f;
   int tiers = 0;
   float tierDepth = 0.0f;
-  int folds = 0;            // soft folds at the hem
+  int folds = 0;  // soft folds at the hem
   float foldDepth = 0.0f;
-  float openFront = 0.0f;   // half the gap of an open front (radians), 0 = closed
-  float cutFrom = 0.3f;     // v above which a cut leaves the shell alone (1: never cut)
-  float armWrap = 0.0f;     // extra radius at the sides of the top edge (bands over the arms)
+  float openFront = 0.0f;     // half the gap of an open front (radians), 0 = closed
+  float cutFrom = 0.3f;       // v above which a cut leaves the shell alone (1: never cut)
+  float armWrap = 0.0f;       // extra radius at the sides of the top edge (bands over the arms)
   float pleatsFromY = 10.0f;  // pleats start below this height (and below the top edge)
   int columns = 48;
   int rows = 28;
@@ -139,8 +139,8 @@ class Shell : public std::enable_shared_from_this<Shell> {
 struct SleeveStyle {
   float length = 0.0f;  // along the arm from the shoulder joint; 0 = sleeveless
   float ease = 0.015f;
-  float flare = 0.0f;   // extra radius at the cuff
-  float puff = 0.0f;    // extra radius in the middle
+  float flare = 0.0f;     // extra radius at the cuff
+  float puff = 0.0f;      // extra radius in the middle
   float cuffBand = 0.0f;  // gathered cuff: the last part narrows back to the arm
   int columns = 16;
   int rows = 12;
@@ -154,8 +154,8 @@ struct LegStyle {
   float hemY = 0.06f;
   float waistEase = 0.012f;
   float legEase = 0.012f;
-  float wide = 0.0f;        // the leg falls straight at least this round from the crotch down
-  float flare = 0.0f;       // extra radius at the hem
+  float wide = 0.0f;   // the leg falls straight at least this round from the crotch down
+  float flare = 0.0f;  // extra radius at the hem
   float flareFromY = 0.45f;
   float cutFrom = 0.35f;
   int rows = 30;

@@ -38,9 +38,7 @@ std::vector<Vec3> Evaluate(const Shape& shape, const Morph& m) {
 // The fly-away state: the chosen front panel turned about its hinge (see garment::FlySpec).
 std::vector<Vec3> FlyAway(const garment::FlySpec& f, const BodyProportions& body,
                           const std::vector<Vec3>& base) {
-  auto axisAt = [&](float y) {
-    return f.aroundLeg ? LegCenter(body, f.leg, y) : Vec2(0.0f);
-  };
+  auto axisAt = [&](float y) { return f.aroundLeg ? LegCenter(body, f.leg, y) : Vec2(0.0f); };
   std::vector<float> mask(base.size(), 0.0f);
   float frontZ = 0.0f, lowest = f.hingeY;
   bool any = false;
@@ -96,13 +94,15 @@ std::shared_ptr<engine::Mesh> Assemble(const std::string& name, const Shape& sha
     const engine::Rect r = rects[k];
     mb.AddGrid(
         p.columns, p.rows,
-        [&](int i, int j) { return p.surface(float(i) / float(p.columns), float(j) / float(p.rows), {}); },
+        [&](int i, int j) {
+          return p.surface(float(i) / float(p.columns), float(j) / float(p.rows), {});
+        },
         {r.x, r.y + r.height, r.width, -r.height}, true);
   }
   const std::vector<Vec3> base = mb.positions();
-  std::vector<std::vector<Vec3>> states = {Evaluate(shape, {1.0f, 0.0f}), Evaluate(shape, {0.0f, 1.0f}),
-                                           Evaluate(shape, {0.0f, -1.0f}),
-                                           FlyAway(shape.fly, body, base)};
+  std::vector<std::vector<Vec3>> states = {
+      Evaluate(shape, {1.0f, 0.0f}), Evaluate(shape, {0.0f, 1.0f}), Evaluate(shape, {0.0f, -1.0f}),
+      FlyAway(shape.fly, body, base)};
   for (Vec3& p : mb.positions()) p = place(p);
   for (auto& s : states)
     for (Vec3& p : s) p = place(p);
@@ -170,20 +170,27 @@ std::span<const std::string_view> GarmentNames() {
   return names;
 }
 
-bool IsGarmentName(std::string_view name) { return FindIn(garment::CatalogueRecipes(), name) != nullptr; }
+bool IsGarmentName(std::string_view name) {
+  return FindIn(garment::CatalogueRecipes(), name) != nullptr;
+}
 
 std::string_view HangerParentName(std::string_view garmentName) {
   const garment::Recipe* r = FindIn(garment::CatalogueRecipes(), garmentName);
   if (!r) return {};
   switch (r->parent) {
-    case garment::HangerParent::Upper: return "HangerUpper";
-    case garment::HangerParent::Lower: return "HangerLower";
-    case garment::HangerParent::Full: return "HangerFull";
+    case garment::HangerParent::Upper:
+      return "HangerUpper";
+    case garment::HangerParent::Lower:
+      return "HangerLower";
+    case garment::HangerParent::Full:
+      return "HangerFull";
   }
   return {};
 }
 
-std::string HangerPieceName(std::string_view garmentName) { return "Hanger_" + std::string(garmentName); }
+std::string HangerPieceName(std::string_view garmentName) {
+  return "Hanger_" + std::string(garmentName);
+}
 
 std::shared_ptr<engine::Mesh> GarmentMesh(std::string_view garmentName) {
   static Cache cache;
@@ -302,7 +309,8 @@ std::shared_ptr<engine::Mesh> RackMesh() {
         pr.push_back(0.011f);
       }
       mb.AddTube(pole, pr, 12, false, true, {0, 0.2f, 1, 0.1f}, chrome);
-      mb.AddEllipsoid({0.0f, kRackRingHeight + 0.065f, 0.0f}, Vec3(0.02f), 8, 12, {0, 0.3f, 1, 0.1f}, chrome);
+      mb.AddEllipsoid({0.0f, kRackRingHeight + 0.065f, 0.0f}, Vec3(0.02f), 8, 12,
+                      {0, 0.3f, 1, 0.1f}, chrome);
     }
     // The ring and its four spokes.
     {
@@ -320,7 +328,8 @@ std::shared_ptr<engine::Mesh> RackMesh() {
         std::vector<float> sr;
         for (int i = 0; i <= 6; ++i) {
           const float t = float(i) / 6.0f;
-          spoke.push_back(Vec3(0.0f, kRackRingHeight + 0.035f * (1.0f - t), 0.0f) + d * (kRackRingRadius * t));
+          spoke.push_back(Vec3(0.0f, kRackRingHeight + 0.035f * (1.0f - t), 0.0f) +
+                          d * (kRackRingRadius * t));
           sr.push_back(0.0055f);
         }
         mb.AddTube(spoke, sr, 8, false, false, {0, 0.6f + 0.1f * float(k), 1, 0.1f}, chrome);

@@ -17,9 +17,11 @@ WeldGroups FindCoincidentVertices(std::span<const Vec3> positions, float toleran
     const std::uint32_t a = order[i];
     if (groupOf[a] >= 0) continue;
     std::vector<std::uint32_t> group{a};
-    for (size_t j = i + 1; j < order.size() && positions[order[j]].x - positions[a].x <= tolerance; ++j) {
+    for (size_t j = i + 1; j < order.size() && positions[order[j]].x - positions[a].x <= tolerance;
+         ++j) {
       const std::uint32_t b = order[j];
-      if (groupOf[b] < 0 && glm::length(positions[b] - positions[a]) <= tolerance) group.push_back(b);
+      if (groupOf[b] < 0 && glm::length(positions[b] - positions[a]) <= tolerance)
+        group.push_back(b);
     }
     if (group.size() < 2) continue;
     for (std::uint32_t k : group) groupOf[k] = int(groups.size());
@@ -69,9 +71,9 @@ std::uint32_t MeshBuilder::AddGrid(int columns, int rows, const GridFn& position
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < columns; ++i) {
       const std::uint32_t a = base + std::uint32_t(j) * row + std::uint32_t(i);  // (i, j)
-      const std::uint32_t b = a + 1;                                               // (i+1, j)
-      const std::uint32_t c = a + row;                                             // (i, j+1)
-      const std::uint32_t d = c + 1;                                               // (i+1, j+1)
+      const std::uint32_t b = a + 1;                                             // (i+1, j)
+      const std::uint32_t c = a + row;                                           // (i, j+1)
+      const std::uint32_t d = c + 1;                                             // (i+1, j+1)
       if (!rowsDown)
         indices_.insert(indices_.end(), {a, c, d, a, d, b});
       else
@@ -141,7 +143,8 @@ void MeshBuilder::AddTube(std::span<const Vec3> path, std::span<const float> rad
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= sides; ++i)
       uvs_[base + std::uint32_t(j * (sides + 1) + i)] = {
-          uvRect.x + uvRect.width * float(j) / float(rows), uvRect.y + uvRect.height * float(i) / float(sides)};
+          uvRect.x + uvRect.width * float(j) / float(rows),
+          uvRect.y + uvRect.height * float(i) / float(sides)};
   if (capEnds && !closed) {
     const Vec2 mid{uvRect.x, uvRect.y + uvRect.height * 0.5f};
     AddFan(base, sides, path.front(), mid, true, color);
@@ -157,7 +160,8 @@ void MeshBuilder::AddEllipsoid(const Vec3& center, const Vec3& radii, int rings,
       [&](int i, int j) {
         const float phi = (float(j) / float(rings) - 0.5f) * engine::Mathf::PI;
         const float theta = 2.0f * engine::Mathf::PI * float(i % segments) / float(segments);
-        const Vec3 d(-std::sin(theta) * std::cos(phi), std::sin(phi), std::cos(theta) * std::cos(phi));
+        const Vec3 d(-std::sin(theta) * std::cos(phi), std::sin(phi),
+                     std::cos(theta) * std::cos(phi));
         return center + rotation * (d * radii);
       },
       uvRect, false, color);

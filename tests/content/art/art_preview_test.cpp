@@ -26,6 +26,13 @@ Image Stack(const std::vector<Image>& rows) {
   int w = 0, h = 0;
   for (const Image& r : rows) w = std::max(w, r.width), h += r.height;
   Image sheet(w, h, 3);
+  const Color b = Backdrop();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = sheet.At(x, y);
+      p[0] = std::uint8_t(b.r * 255.0f + 0.5f), p[1] = std::uint8_t(b.g * 255.0f + 0.5f),
+      p[2] = std::uint8_t(b.b * 255.0f + 0.5f);
+    }
   int y0 = h;
   for (const Image& r : rows) {
     y0 -= r.height;
@@ -50,7 +57,8 @@ void Place(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& m
 }
 
 TEST_F(ArtPreview, HeadsWithHair) {
-  const char* colours[] = {"brown", "blonde", "pinkBlue", "black", "redPurple", "greySkyBlue", "blondePink"};
+  const char* colours[] = {"brown",     "blonde",      "pinkBlue",  "black",
+                           "redPurple", "greySkyBlue", "blondePink"};
   std::vector<Image> fronts, backs;
   for (int i = 1; i <= kHeadCount; ++i) {
     Place(BodyMesh(), SkinMaterial(i), {0, 0, 0});
@@ -76,7 +84,8 @@ TEST_F(ArtPreview, BodyFromFourSides) {
   EXPECT_GT(f, 15000);
   EXPECT_LT(s, f) << "narrower seen from the side than from the front";
   // Mirror image: the front view's left and right halves cover about the same.
-  const int left = CountNonBackdrop(front, 0, 0, 150, 500), right = CountNonBackdrop(front, 150, 0, 300, 500);
+  const int left = CountNonBackdrop(front, 0, 0, 150, 500),
+            right = CountNonBackdrop(front, 150, 0, 300, 500);
   EXPECT_NEAR(float(left) / float(right), 1.0f, 0.05f);
 }
 
@@ -94,6 +103,15 @@ TEST_F(ArtPreview, Wardrobe) {
     if (row.size() == 8) rows.push_back(SideBySide(row)), row.clear();
   }
   if (!row.empty()) rows.push_back(SideBySide(row));
+  // The resizer parts, each on the body where it goes.
+  row.clear();
+  for (std::string_view n : ResizerPartNames()) {
+    Place(BodyMesh(), SkinMaterial(6), {0, 0, 0});
+    Place(ResizerPartMesh(n), FabricMaterial("Cotton_Mustard"), {0, 0, 0});
+    row.push_back(Shoot({0.9f, 1.1f, -3.0f}, {0, 0.85f, 0}, 36.0f, 160, 300));
+    ClearScene();
+  }
+  rows.push_back(SideBySide(row));
   Save(Stack(rows), "art_wardrobe.png");
 }
 
@@ -115,7 +133,6 @@ TEST_F(ArtPreview, Fabrics) {
   Save(Stack(rows), "art_fabrics.png");
 }
 
-
 // ---- the three preview pictures ----------------------------------------------------------------
 
 struct Look {
@@ -129,7 +146,8 @@ struct Look {
 
 void Dress(const Look& l) {
   auto skin = Material::Instantiate(*SkinMaterial(l.skin));
-  for (auto [kind, index] : l.tattoos) skin->SetTexture(TattooLayerProperty(kind), TattooTexture(kind, index));
+  for (auto [kind, index] : l.tattoos)
+    skin->SetTexture(TattooLayerProperty(kind), TattooTexture(kind, index));
   Place(BodyMesh(), skin, {0, 0, 0});
   Place(HeadMesh(l.head), HeadMaterial(l.head, l.skin), {0, 0, 0});
   Place(HairMesh(l.hair), HairMaterial(l.hairColor), {0, 0, 0});
@@ -149,11 +167,41 @@ void Dress(const Look& l) {
 
 TEST_F(ArtPreview, CharactersWearingGarments) {
   const std::vector<Look> looks{
-      {1, 2, 1, "brown", {{"Top_Crop", "Cotton_White"}, {"Jeans_Flared", "Denim_Blue"}}, 2, 3, 0, 0,
-       {{TattooKind::Belly, 0}, {TattooKind::Arm, 2}}, {}},
-      {3, 5, 2, "blondePink", {{"Dress_Ball", "Glitter_Silver"}}, 3, 0, 2, 0, {}, {{kFlyAwayShape, 100}}},
-      {8, 8, 7, "pinkBlue", {{"Jacket_Denim", "Denim_Light"}, {"Top_Tee", "Cotton_White"}, {"Shorts_Denim", "Denim_Blue"}},
-       5, 2, 1, 2, {{TattooKind::Leg, 1}, {TattooKind::Chest, 7}}, {}},
+      {1,
+       2,
+       1,
+       "brown",
+       {{"Top_Crop", "Cotton_White"}, {"Jeans_Flared", "Denim_Blue"}},
+       2,
+       3,
+       0,
+       0,
+       {{TattooKind::Belly, 0}, {TattooKind::Arm, 2}},
+       {}},
+      {3,
+       5,
+       2,
+       "blondePink",
+       {{"Dress_Ball", "Glitter_Silver"}},
+       3,
+       0,
+       2,
+       0,
+       {},
+       {{kFlyAwayShape, 100}}},
+      {8,
+       8,
+       7,
+       "pinkBlue",
+       {{"Jacket_Denim", "Denim_Light"},
+        {"Top_Tee", "Cotton_White"},
+        {"Shorts_Denim", "Denim_Blue"}},
+       5,
+       2,
+       1,
+       2,
+       {{TattooKind::Leg, 1}, {TattooKind::Chest, 7}},
+       {}},
   };
   std::vector<Image> shots;
   for (const Look& l : looks) {
@@ -168,13 +216,15 @@ TEST_F(ArtPreview, CharactersWearingGarments) {
 }
 
 TEST_F(ArtPreview, GarmentsOnHangers) {
-  const char* names[] = {"Top_Tee", "Dress_Slip", "Hoodie_Oversized", "Jeans_Skinny", "Skirt_Pleated", "Gown_Organza"};
-  const char* mats[] = {"Patterns_Stripes", "Silk_Champagne", "Cotton_Grey", "Denim_Black", "Patterns_Checked",
-                        "Organza_Iridescent"};
+  const char* names[] = {"Top_Tee",      "Dress_Slip",    "Hoodie_Oversized",
+                         "Jeans_Skinny", "Skirt_Pleated", "Gown_Organza"};
+  const char* mats[] = {"Patterns_Stripes", "Silk_Champagne",   "Cotton_Grey",
+                        "Denim_Black",      "Patterns_Checked", "Organza_Iridescent"};
   for (int i = 0; i < 6; ++i) {
     const Vec3 at(-0.55f + 0.22f * float(i), 1.45f, 0.0f);
     Place(HangerMesh(), AccessoryMaterial(), at);
-    Place(HangerGarmentMesh(names[i]), FabricMaterial(mats[i]), at + HangerAnchor(HangerParentName(names[i])));
+    Place(HangerGarmentMesh(names[i]), FabricMaterial(mats[i]),
+          at + HangerAnchor(HangerParentName(names[i])));
   }
   const Image row = Shoot({0.0f, 1.3f, -2.0f}, {0.0f, 1.3f, 0.0f}, 15.0f, 900, 300);
   ClearScene();
@@ -184,7 +234,8 @@ TEST_F(ArtPreview, GarmentsOnHangers) {
     const float a = 2.0f * Mathf::PI * float(i) / 10.0f + 0.3f;
     const Vec3 d(-std::sin(a), 0.0f, std::cos(a));
     auto& hanger = GameObject::Create("Hanger");
-    hanger.transform().SetPosition(d * kRackRingRadius + Vec3(0, kRackRingHeight - kHangerHookTop + 0.02f, 0));
+    hanger.transform().SetPosition(d * kRackRingRadius +
+                                   Vec3(0, kRackRingHeight - kHangerHookTop + 0.02f, 0));
     // Hung along the ring, facing outwards.
     hanger.transform().SetRotation(QuatLookRotation(-d));
     auto& r = hanger.AddComponent<SkinnedMeshRenderer>();
@@ -195,7 +246,8 @@ TEST_F(ArtPreview, GarmentsOnHangers) {
     piece.transform().localPosition = HangerAnchor(HangerParentName(g));
     auto& pr = piece.AddComponent<SkinnedMeshRenderer>();
     pr.SetSharedMesh(HangerGarmentMesh(g));
-    pr.SetSharedMaterial(FabricMaterial(FabricMaterialNames()[size_t(i * 7) % FabricMaterialNames().size()]));
+    pr.SetSharedMaterial(
+        FabricMaterial(FabricMaterialNames()[size_t(i * 7) % FabricMaterialNames().size()]));
   }
   const Image rack = Shoot({0.0f, 1.05f, -1.7f}, {0.0f, 0.5f, 0.0f}, 34.0f, 900, 600);
   const Image sheet = Stack({row, rack});

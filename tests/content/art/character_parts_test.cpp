@@ -1,13 +1,14 @@
 // The model's parts: body, heads and faces, skins and tattoos, hair, accessories and the
 // default outfit, all fitted to the one body and facing the camera at -Z.
 
+#include "content/art/character_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "content/art/body_proportions.h"
-#include "content/art/character_parts.h"
 #include "content/art/garments.h"
 #include "engine/core/log.h"
 #include "game/flow/level.h"
@@ -19,7 +20,9 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float Luma(const Color& c) {
+  return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 TEST(Body, StandsOnTheFloorFacingMinusZWithTheAgreedProportions) {
   auto m = BodyMesh();
@@ -47,15 +50,18 @@ TEST(Body, ProportionsHangTogether) {
   EXPECT_LT(p.waistY, p.bustY);
   EXPECT_LT(p.bustY, p.shoulderY);
   EXPECT_LT(p.shoulderY, p.neckBaseY);
-  EXPECT_NEAR(p.headCenter.y + p.headRadii.y, p.height, 0.01f) << "the top of the head is the height";
+  EXPECT_NEAR(p.headCenter.y + p.headRadii.y, p.height, 0.01f)
+      << "the top of the head is the height";
   // The two legs together are as wide as the hips where they meet them.
   const Vec3 outer = LegPoint(p, Side::Left, p.hipY, 1.5f * engine::Mathf::PI);
   EXPECT_NEAR(outer.x, TorsoAt(p, p.hipY).rx, 1e-3f);
   // Both legs meet on the centre plane at the front of the hips.
-  const auto dl = LegRingDirections(p, Side::Left, 24, 12), dr = LegRingDirections(p, Side::Right, 24, 12);
+  const auto dl = LegRingDirections(p, Side::Left, 24, 12),
+             dr = LegRingDirections(p, Side::Right, 24, 12);
   EXPECT_NEAR(LegPoint(p, Side::Left, p.hipY, dl[6]).x, 0.0f, 1e-4f);
   EXPECT_NEAR(LegPoint(p, Side::Right, p.hipY, dr[30]).x, 0.0f, 1e-4f);
-  EXPECT_NEAR(LegPoint(p, Side::Left, p.hipY, dl[6]).z, LegPoint(p, Side::Right, p.hipY, dr[30]).z, 1e-4f);
+  EXPECT_NEAR(LegPoint(p, Side::Left, p.hipY, dl[6]).z, LegPoint(p, Side::Right, p.hipY, dr[30]).z,
+              1e-4f);
 }
 
 TEST(Body, BodyRadiusAgreesWithTheSkinInEveryDirection) {
@@ -114,8 +120,10 @@ TEST_P(EveryHead, HasItsOwnFaceWithFeaturesAtTheFront) {
     }
   EXPECT_GT(front, 200);
   EXPECT_EQ(back, 0);
-  for (int j = 1; j < i; ++j) EXPECT_NE(FaceTexture(j)->GetPixels(), face->GetPixels()) << "faces " << i << " " << j;
-  for (int j = 1; j < i; ++j) EXPECT_NE(HeadMesh(j)->vertices(), HeadMesh(i)->vertices()) << "head shapes " << i << " " << j;
+  for (int j = 1; j < i; ++j)
+    EXPECT_NE(FaceTexture(j)->GetPixels(), face->GetPixels()) << "faces " << i << " " << j;
+  for (int j = 1; j < i; ++j)
+    EXPECT_NE(HeadMesh(j)->vertices(), HeadMesh(i)->vertices()) << "head shapes " << i << " " << j;
   auto mat = HeadMaterial(i, 3);
   ASSERT_NE(mat, nullptr);
   EXPECT_EQ(mat->shader(), engine::shaders::kSkin);
@@ -174,9 +182,15 @@ TEST_P(EveryTattoo, IsInkWithAlphaInsideItsPartOfTheBodyLayout) {
   engine::Rect region;
   switch (kind) {
     case TattooKind::Chest:
-    case TattooKind::Belly: region = body_uv::kTorso; break;
-    case TattooKind::Arm: region = body_uv::kArmLeft; break;
-    case TattooKind::Leg: region = body_uv::kLegRight; break;
+    case TattooKind::Belly:
+      region = body_uv::kTorso;
+      break;
+    case TattooKind::Arm:
+      region = body_uv::kArmLeft;
+      break;
+    case TattooKind::Leg:
+      region = body_uv::kLegRight;
+      break;
   }
   int ink = 0, outside = 0, clear = 0;
   for (int y = 0; y < 512; ++y)
@@ -193,7 +207,8 @@ TEST_P(EveryTattoo, IsInkWithAlphaInsideItsPartOfTheBodyLayout) {
   EXPECT_EQ(outside, 0);
   EXPECT_GT(clear, 512 * 512 * 9 / 10) << "the rest of the skin shows through";
   for (int j = TattooFirstIndex(kind); j < index; ++j)
-    EXPECT_NE(TattooTexture(kind, j)->GetPixels(), t->GetPixels()) << "designs " << j << " and " << index;
+    EXPECT_NE(TattooTexture(kind, j)->GetPixels(), t->GetPixels())
+        << "designs " << j << " and " << index;
 }
 
 std::vector<TattooCase> AllTattoos() {
@@ -231,7 +246,8 @@ TEST_P(EveryHairStyle, SitsOnTheHeadWithoutSinkingIntoHeadOrBody) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(MeshProblems(*m), "");
   const BodyProportions& p = DefaultBody();
-  for (int h = 1; h <= kHeadCount; ++h) EXPECT_GT(m->bounds().max().y, HeadMesh(h)->bounds().max().y) << "over the crown";
+  for (int h = 1; h <= kHeadCount; ++h)
+    EXPECT_GT(m->bounds().max().y, HeadMesh(h)->bounds().max().y) << "over the crown";
   EXPECT_GT(m->bounds().min().y, p.bustY - 0.15f);
   // No hair under the skin of any head (against its nearest vertex and normal), none in the
   // shoulders.
@@ -268,7 +284,8 @@ TEST(Hair, EveryCatalogueHairColourResolvesAndTwoToneNamesFade) {
   }
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
   auto strands = [](std::string_view name, int row) {
-    auto t = std::dynamic_pointer_cast<engine::Texture2D>(HairMaterial(name)->GetTexture("_BaseMap"));
+    auto t =
+        std::dynamic_pointer_cast<engine::Texture2D>(HairMaterial(name)->GetTexture("_BaseMap"));
     float r = 0, g = 0, b = 0;
     for (int x = 0; x < t->width(); ++x) {
       const Color c = t->GetPixel(x, row);
@@ -355,7 +372,9 @@ std::vector<AccessoryCase> AllAccessories() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Accessories, EveryAccessory, ::testing::ValuesIn(AllAccessories()),
-                         [](const auto& info) { return std::string(info.param.what) + std::to_string(info.param.index); });
+                         [](const auto& info) {
+                           return std::string(info.param.what) + std::to_string(info.param.index);
+                         });
 
 TEST(Accessories, CountsMatchTheAppearanceChoices) {
   EXPECT_EQ(kHeadCount, game::kAppearanceCount<game::HeadType> - 1);

@@ -1,6 +1,8 @@
 // Fabric materials: every catalogue name resolves to the right shader with its textures, any
 // Family_Colour of a known family resolves, textures tile and normal maps are sane.
 
+#include "content/art/fabrics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/art/fabrics.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 
@@ -53,7 +54,8 @@ TEST_P(EveryCatalogueFabric, ResolvesWithoutComplaintToItsFamilysShader) {
   }
   // Not the grey of an unknown name (white cotton and iridescent organza are near white).
   const Color c = m->color();
-  EXPECT_FALSE(std::fabs(c.r - 0.6f) < 0.01f && std::fabs(c.g - 0.6f) < 0.01f && std::fabs(c.b - 0.62f) < 0.01f);
+  EXPECT_FALSE(std::fabs(c.r - 0.6f) < 0.01f && std::fabs(c.g - 0.6f) < 0.01f &&
+               std::fabs(c.b - 0.62f) < 0.01f);
   EXPECT_EQ(FabricMaterial(GetParam()), m) << "built once";
 }
 
@@ -66,16 +68,18 @@ TEST(Fabrics, TheLevelsAndTheReadmeNameOnlyKnownMaterials) {
   std::set<std::string> named;
   std::ifstream in(std::filesystem::path(HEMLOFT_ASSETS_DIR) / "catalogue" / "levels.json");
   for (const auto& level : nlohmann::json::parse(in))
-    for (const auto& n : level["mainConfig"].value("clothesMat", nlohmann::json::array())) named.insert(n.get<std::string>());
+    for (const auto& n : level["mainConfig"].value("clothesMat", nlohmann::json::array()))
+      named.insert(n.get<std::string>());
   std::ifstream readme(std::filesystem::path(HEMLOFT_ASSETS_DIR) / "catalogue" / "README.md");
   std::string line;
   std::set<std::string> listed;
   while (std::getline(readme, line)) {
     // | Family | `A_B`, `A_C` |
-    if (!line.starts_with("| ") || line.find('`') == std::string::npos || line.find("Hanger") != std::string::npos ||
-        line.find("Flip_") != std::string::npos)
+    if (!line.starts_with("| ") || line.find('`') == std::string::npos ||
+        line.find("Hanger") != std::string::npos || line.find("Flip_") != std::string::npos)
       continue;
-    for (size_t p = line.find('`'); p != std::string::npos; p = line.find('`', line.find('`', p + 1) + 1)) {
+    for (size_t p = line.find('`'); p != std::string::npos;
+         p = line.find('`', line.find('`', p + 1) + 1)) {
       const size_t q = line.find('`', p + 1);
       const std::string name = line.substr(p + 1, q - p - 1);
       if (name.find('_') != std::string::npos) listed.insert(name);
@@ -96,7 +100,8 @@ TEST(Fabrics, AnyColourOfAKnownFamilyResolves) {
     if (s.name == "Teal") swatch = &s;
   ASSERT_NE(swatch, nullptr);
   EXPECT_EQ(teal->color(), swatch->color) << "swatch names are colour words too";
-  EXPECT_EQ(FabricMaterial("denim_LIGHT")->color(), FabricMaterial("Denim_Light")->color()) << "any letter case";
+  EXPECT_EQ(FabricMaterial("denim_LIGHT")->color(), FabricMaterial("Denim_Light")->color())
+      << "any letter case";
   EXPECT_EQ(FabricMaterial("Knit_Emerald")->shader(), engine::shaders::kLit);
   EXPECT_EQ(FabricMaterial("Glitter_Teal")->shader(), engine::shaders::kGlitter);
   EXPECT_TRUE(log.lines().empty());
@@ -135,7 +140,8 @@ float SeamRatio(const Texture2D& t) {
   const int w = t.width(), h = t.height();
   auto diff = [&](int x0, int y0, int x1, int y1) {
     const Color a = t.GetPixel(x0, y0), b = t.GetPixel(x1, y1);
-    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) + std::fabs(a.a - b.a);
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) +
+           std::fabs(a.a - b.a);
   };
   double seam = 0.0, average = 0.0, quarter = 0.0;
   for (int y = 0; y < h; ++y) {
@@ -198,7 +204,8 @@ TEST(Fabrics, TheIridescentOrganzaShimmersThroughColours) {
   for (int y = 0; y < 256; y += 8)
     for (int x = 0; x < 256; x += 8) {
       const Color c = t->GetPixel(x, y);
-      maxR = std::max(maxR, c.r - c.g), maxG = std::max(maxG, c.g - c.b), maxB = std::max(maxB, c.b - c.r);
+      maxR = std::max(maxR, c.r - c.g), maxG = std::max(maxG, c.g - c.b),
+      maxB = std::max(maxB, c.b - c.r);
     }
   EXPECT_GT(maxR, 0.03f);
   EXPECT_GT(maxG, 0.03f);

@@ -1,6 +1,8 @@
 // Every garment of the catalogue: well formed, fitted over the body, with the four blend shapes
 // doing what their names say; their hanger versions, the hanger, the rack and the resizer parts.
 
+#include "content/art/garments.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "content/art/body_proportions.h"
-#include "content/art/garments.h"
 #include "engine/core/log.h"
 #include "tests/content/art/mesh_checks.h"
 
@@ -31,7 +32,9 @@ float MinY(const std::vector<Vec3>& p) {
   return m;
 }
 
-std::vector<std::string> AllGarments() { return {GarmentNames().begin(), GarmentNames().end()}; }
+std::vector<std::string> AllGarments() {
+  return {GarmentNames().begin(), GarmentNames().end()};
+}
 
 class EveryGarment : public ::testing::TestWithParam<std::string> {
  protected:
@@ -46,6 +49,14 @@ TEST_P(EveryGarment, IsAWellFormedMeshOfModestSize) {
   EXPECT_GE(m->vertexCount(), 400);
   EXPECT_LE(m->vertexCount(), 3000);
   EXPECT_EQ(m->subMeshCount(), 1);
+}
+
+TEST_P(EveryGarment, HasAUvLayoutToPaintOn) {
+  // Each piece its own patch of the texture, all at about the same texel density.
+  const UvLayout uv = MeasureUvLayout(*mesh());
+  EXPECT_GE(uv.pieces, 1);
+  EXPECT_LT(uv.worstOverlap, 0.01f);
+  EXPECT_LT(uv.densitySpread, 3.0f);
 }
 
 TEST_P(EveryGarment, HasTheFourShapesByIndexWithMatchingCounts) {
@@ -84,7 +95,8 @@ TEST_P(EveryGarment, SitsOnTheBodyWhereItsHangerSaysItBelongs) {
 TEST_P(EveryGarment, FacesLookAwayFromTheBody) {
   auto m = mesh();
   EXPECT_GT(OutwardShare(*m, m->vertices()), 0.93f);
-  for (int s = 0; s < 4; ++s) EXPECT_GT(OutwardShare(*m, Morphed(*m, s)), 0.9f) << kGarmentShapeNames[size_t(s)];
+  for (int s = 0; s < 4; ++s)
+    EXPECT_GT(OutwardShare(*m, Morphed(*m, s)), 0.9f) << kGarmentShapeNames[size_t(s)];
 }
 
 TEST_P(EveryGarment, StaysOutsideTheSkinEvenWhenNarrowed) {
@@ -129,12 +141,15 @@ TEST_P(EveryGarment, WiderAndNarrowerWorkMostAtTheHem) {
     // A quarter of a slim ankle is a centimetre; tight garments come in less before the skin.
     EXPECT_GT(most, shape == kWiderShape ? 0.009f : 0.006f) << kGarmentShapeNames[size_t(shape)];
     EXPECT_LT(most, 0.2f) << kGarmentShapeNames[size_t(shape)];
-    EXPECT_LT(nearTop, 0.25f * most) << kGarmentShapeNames[size_t(shape)] << " leaves the neckline or waist";
+    EXPECT_LT(nearTop, 0.25f * most)
+        << kGarmentShapeNames[size_t(shape)] << " leaves the neckline or waist";
   }
   // Wider grows the silhouette, narrower shrinks it.
   auto width = [](const std::vector<Vec3>& p) {
     float lo = 1e9f, hi = -1e9f, lz = 1e9f, hz = -1e9f;
-    for (const Vec3& v : p) lo = std::min(lo, v.x), hi = std::max(hi, v.x), lz = std::min(lz, v.z), hz = std::max(hz, v.z);
+    for (const Vec3& v : p)
+      lo = std::min(lo, v.x), hi = std::max(hi, v.x), lz = std::min(lz, v.z),
+      hz = std::max(hz, v.z);
     return (hi - lo) + (hz - lz);
   };
   EXPECT_GT(width(Morphed(*m, kWiderShape)), width(base));
@@ -162,7 +177,9 @@ TEST_P(EveryGarment, FlyAwayLiftsOneFrontPanelAboutFifteenCentimetres) {
     }
 }
 
-TEST_P(EveryGarment, IsBuiltOnceAndShared) { EXPECT_EQ(GarmentMesh(GetParam()), GarmentMesh(GetParam())); }
+TEST_P(EveryGarment, IsBuiltOnceAndShared) {
+  EXPECT_EQ(GarmentMesh(GetParam()), GarmentMesh(GetParam()));
+}
 
 TEST_P(EveryGarment, HangsFlatAndSmallFromItsTopOnAHanger) {
   auto m = mesh();
@@ -175,7 +192,8 @@ TEST_P(EveryGarment, HangsFlatAndSmallFromItsTopOnAHanger) {
   EXPECT_EQ(h->blendShapeCount(), 4);
   const auto& hb = h->bounds();
   EXPECT_NEAR(hb.max().y, 0.0f, 1e-3f) << "hung from its highest point";
-  EXPECT_NEAR(hb.size().y, kHangerScale * m->bounds().size().y, 0.35f * kHangerScale * m->bounds().size().y);
+  EXPECT_NEAR(hb.size().y, kHangerScale * m->bounds().size().y,
+              0.35f * kHangerScale * m->bounds().size().y);
   EXPECT_LT(hb.size().z, 0.5f * hb.size().x) << "pressed flat";
   EXPECT_LT(hb.size().x, 0.5f);
 }
@@ -240,8 +258,10 @@ TEST(Garments, TheCatalogueReadmeListsExactlyTheseGarmentsAndParts) {
     // Table rows: | `Name` | `Hanger_Name` | `Parent` | ...
     if (!line.starts_with("| `")) continue;
     const std::string first = line.substr(3, line.find('`', 3) - 3);
-    if (first.starts_with("Flip_")) flips.insert(first);
-    else if (line.find("`Hanger_") != std::string::npos) garments.insert(first);
+    if (first.starts_with("Flip_"))
+      flips.insert(first);
+    else if (line.find("`Hanger_") != std::string::npos)
+      garments.insert(first);
   }
   EXPECT_EQ(garments, std::set<std::string>(GarmentNames().begin(), GarmentNames().end()));
   EXPECT_EQ(flips, std::set<std::string>(ResizerPartNames().begin(), ResizerPartNames().end()));
@@ -282,7 +302,8 @@ TEST(Rack, RingPoleAndBaseAreWhereTheConstantsSay) {
   EXPECT_GT(r->bounds().max().y, kRackRingHeight);
   // The longest piece on a hanger still clears the floor.
   float longest = 0.0f;
-  for (std::string_view n : GarmentNames()) longest = std::max(longest, HangerGarmentMesh(n)->bounds().size().y);
+  for (std::string_view n : GarmentNames())
+    longest = std::max(longest, HangerGarmentMesh(n)->bounds().size().y);
   EXPECT_LT(longest + kHangerHookTop, kRackRingHeight);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/content/art/mesh_checks.h"
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace content::test {
@@ -9,7 +10,9 @@ using engine::Vec3;
 
 namespace {
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The body's bones: the centre line of torso and neck, the legs, the arms, and the head's
 // centre for what sits round the head.
@@ -17,8 +20,10 @@ enum class Bone { Torso, LegLeft, LegRight, ArmLeft, ArmRight, Head };
 
 Vec3 OnBone(const BodyProportions& b, Bone bone, const Vec3& p) {
   switch (bone) {
-    case Bone::Torso: return {0.0f, std::clamp(p.y, b.hipY - 0.05f, b.headCenter.y), 0.0f};
-    case Bone::Head: return b.headCenter;
+    case Bone::Torso:
+      return {0.0f, std::clamp(p.y, b.hipY - 0.05f, b.headCenter.y), 0.0f};
+    case Bone::Head:
+      return b.headCenter;
     case Bone::LegLeft:
     case Bone::LegRight: {
       const float y = std::clamp(p.y, 0.05f, b.hipY);
@@ -29,7 +34,8 @@ Vec3 OnBone(const BodyProportions& b, Bone bone, const Vec3& p) {
     case Bone::ArmRight: {
       const Side side = bone == Bone::ArmLeft ? Side::Left : Side::Right;
       const ArmFrame f0 = ArmAt(b, side, 0.0f);
-      const float s = std::clamp(glm::dot(p - f0.center, f0.axis), 0.0f, b.armLength() + b.handLength);
+      const float s =
+          std::clamp(glm::dot(p - f0.center, f0.axis), 0.0f, b.armLength() + b.handLength);
       return ArmAt(b, side, s).center;
     }
   }
@@ -84,20 +90,22 @@ std::string MeshProblems(const engine::Mesh& m) {
   std::ostringstream out;
   const size_t n = size_t(m.vertexCount());
   if (n == 0) out << "no vertices; ";
-  if (m.normals().size() != n) out << "normals " << m.normals().size() << " for " << n << " vertices; ";
+  if (m.normals().size() != n)
+    out << "normals " << m.normals().size() << " for " << n << " vertices; ";
   if (m.tangents().size() != n) out << "tangents " << m.tangents().size() << "; ";
   if (m.uv().size() != n) out << "uvs " << m.uv().size() << "; ";
   if (!m.colors().empty() && m.colors().size() != n) out << "colours " << m.colors().size() << "; ";
   int badPos = 0, badNormal = 0, badUv = 0, badTangent = 0;
   for (size_t i = 0; i < n; ++i) {
     if (!Finite(m.vertices()[i])) ++badPos;
-    if (i < m.normals().size() && (!Finite(m.normals()[i]) || std::fabs(glm::length(m.normals()[i]) - 1.0f) > 1e-3f))
+    if (i < m.normals().size() &&
+        (!Finite(m.normals()[i]) || std::fabs(glm::length(m.normals()[i]) - 1.0f) > 1e-3f))
       ++badNormal;
     if (i < m.tangents().size() && !Finite(Vec3(m.tangents()[i]))) ++badTangent;
     if (i < m.uv().size()) {
       const auto uv = m.uv()[i];
-      if (!std::isfinite(uv.x) || !std::isfinite(uv.y) || uv.x < -1e-4f || uv.x > 1.0001f || uv.y < -1e-4f ||
-          uv.y > 1.0001f)
+      if (!std::isfinite(uv.x) || !std::isfinite(uv.y) || uv.x < -1e-4f || uv.x > 1.0001f ||
+          uv.y < -1e-4f || uv.y > 1.0001f)
         ++badUv;
     }
   }
@@ -105,7 +113,8 @@ std::string MeshProblems(const engine::Mesh& m) {
   if (badNormal) out << badNormal << " normals not unit; ";
   if (badTangent) out << badTangent << " tangents not finite; ";
   if (badUv) out << badUv << " uvs outside the unit square; ";
-  if (m.triangles().empty() || m.triangles().size() % 3) out << "index count " << m.triangles().size() << "; ";
+  if (m.triangles().empty() || m.triangles().size() % 3)
+    out << "index count " << m.triangles().size() << "; ";
   for (auto i : m.triangles())
     if (i >= n) {
       out << "index " << i << " out of range; ";
@@ -158,7 +167,8 @@ int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<Vec3>& position
   const std::vector<int> piece = Pieces(mesh);
   std::vector<float> sumX(positions.size(), 0.0f);
   std::vector<int> count(positions.size(), 0);
-  for (size_t i = 0; i < positions.size(); ++i) sumX[size_t(piece[i])] += positions[i].x, ++count[size_t(piece[i])];
+  for (size_t i = 0; i < positions.size(); ++i)
+    sumX[size_t(piece[i])] += positions[i].x, ++count[size_t(piece[i])];
   int inside = 0;
   for (size_t i = 0; i < positions.size(); ++i) {
     const Vec3& p = positions[i];
@@ -186,7 +196,51 @@ int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<Vec3>& position
   return inside;
 }
 
-bool HugsAnArm(const Vec3& p, float margin) { return NearArm(DefaultBody(), p, margin); }
+UvLayout MeasureUvLayout(const engine::Mesh& m) {
+  const std::vector<int> piece = Pieces(m);
+  struct Island {
+    engine::Vec2 lo{1e9f}, hi{-1e9f};
+    double uvArea = 0.0, worldArea = 0.0;
+  };
+  std::map<int, Island> islands;
+  const auto& t = m.triangles();
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
+    Island& is = islands[piece[t[i]]];
+    const auto a = m.uv()[t[i]], b = m.uv()[t[i + 1]], c = m.uv()[t[i + 2]];
+    for (auto uv : {a, b, c}) is.lo = glm::min(is.lo, uv), is.hi = glm::max(is.hi, uv);
+    is.uvArea += 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    const Vec3 pa = m.vertices()[t[i]], pb = m.vertices()[t[i + 1]], pc = m.vertices()[t[i + 2]];
+    is.worldArea += 0.5 * glm::length(glm::cross(pb - pa, pc - pa));
+  }
+  UvLayout out;
+  out.pieces = int(islands.size());
+  double lo = 1e30, hi = 0.0;
+  std::vector<const Island*> list;
+  for (const auto& [k, is] : islands) {
+    list.push_back(&is);
+    if (is.worldArea > 1e-3) {
+      const double d = is.uvArea / is.worldArea;
+      lo = std::min(lo, d), hi = std::max(hi, d);
+    }
+  }
+  if (hi > 0.0) out.densitySpread = float(hi / lo);
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = 0; j < i; ++j) {
+      const auto& a = *list[i];
+      const auto& b = *list[j];
+      const float w = std::min(a.hi.x, b.hi.x) - std::max(a.lo.x, b.lo.x);
+      const float h = std::min(a.hi.y, b.hi.y) - std::max(a.lo.y, b.lo.y);
+      if (w <= 0.0f || h <= 0.0f) continue;
+      const float smaller =
+          std::min((a.hi.x - a.lo.x) * (a.hi.y - a.lo.y), (b.hi.x - b.lo.x) * (b.hi.y - b.lo.y));
+      if (smaller > 0.0f) out.worstOverlap = std::max(out.worstOverlap, w * h / smaller);
+    }
+  return out;
+}
+
+bool HugsAnArm(const Vec3& p, float margin) {
+  return NearArm(DefaultBody(), p, margin);
+}
 
 std::vector<Vec3> Morphed(const engine::Mesh& m, int shape) {
   std::vector<Vec3> p = m.vertices();

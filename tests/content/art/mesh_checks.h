@@ -31,6 +31,16 @@ int PointsInsideSkin(const engine::Mesh& mesh, const std::vector<engine::Vec3>& 
 // them inside the torso).
 bool HugsAnArm(const engine::Vec3& p, float margin);
 
+// The uv layout of a mesh's pieces (connected parts): how much their uv boxes overlap (as a
+// share of the smaller box, worst pair) and how far their texel densities spread (largest over
+// smallest uv area per world area, ignoring slivers).
+struct UvLayout {
+  float worstOverlap = 0.0f;
+  float densitySpread = 1.0f;
+  int pieces = 0;
+};
+UvLayout MeasureUvLayout(const engine::Mesh& mesh);
+
 // Base positions plus full weight of one blend shape.
 std::vector<engine::Vec3> Morphed(const engine::Mesh& mesh, int shape);
 

@@ -15,7 +15,9 @@ namespace content::test {
 
 using namespace engine;
 
-Color Backdrop() { return Color::FromBytes(236, 226, 214); }
+Color Backdrop() {
+  return Color::FromBytes(236, 226, 214);
+}
 
 void PreviewTest::SetUpTestSuite() {
   if (app_) return;
