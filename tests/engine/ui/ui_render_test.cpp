@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -171,9 +173,19 @@ TEST_F(UiRenderTest, WritesAScreenshotOfTheScene) {
   scene_.field->text = "Summer dress";
   scene_.field->ActivateInputField();
   const Image img = Frame();
+  // HEMLOFT_UI_SCREENSHOT picks where a person wants to look at it; otherwise the test folder.
   const char* out = std::getenv("HEMLOFT_UI_SCREENSHOT");
+  std::filesystem::path path;
+  if (out && *out) {
+    path = out;
+  } else {
+    const char* tmp = std::getenv("HEMLOFT_TEST_TMP");
+    path = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().c_str());
+    std::filesystem::create_directories(path);
+    path /= "ui_test.png";
+  }
   std::string error;
-  ASSERT_TRUE(WritePngFile(out ? out : "/work/ui_test.png", img, &error)) << error;
+  ASSERT_TRUE(WritePngFile(path, img, &error)) << error;
 }
 
 }  // namespace
