@@ -1,6 +1,8 @@
 // The thrift shop: a street corner with a shop front, the round rack with three hangers, and the
 // shop's own sequencer. Until the rack can be swiped, its step picks the front garment on a tap.
 
+#include "content/art/character_parts.h"
+#include "content/art/garments.h"
 #include "content/templates/templates.h"
 #include "content/ui/ui_builder.h"
 #include "engine/render/mesh_filter.h"
@@ -11,6 +13,8 @@
 #include "game/flow/step_start.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/tap_steps.h"
+#include "game/thriftshop/detect_clothes_reference.h"
+#include "game/thriftshop/flea_intro.h"
 
 namespace content {
 
@@ -28,27 +32,58 @@ GameObject& Solid(const std::string& name, Transform& parent, std::shared_ptr<Me
   g.AddComponent<MeshRenderer>().SetSharedMaterial(material);
   return g;
 }
+// Rack pieces are authored at a third of a garment; the rack is drawn at twice that so it reads
+// from the street.
+constexpr float kRackScale = 2.0f;
+
+// A wire hanger with its three hanger parents, each holding every hanger piece that hangs there.
+GameObject& BuildHanger(const std::string& name, Transform& parent) {
+  GameObject& hanger = GameObject::Create(name, &parent);
+  hanger.AddComponent<game::DetectClothesReference>();
+  GameObject& wire = GameObject::Create("Wire", &hanger.transform());
+  wire.AddComponent<MeshFilter>().sharedMesh = HangerMesh();
+  wire.AddComponent<MeshRenderer>().SetSharedMaterial(AccessoryMaterial());
+  for (const char* parentName : {"HangerUpper", "HangerLower", "HangerFull"}) {
+    GameObject& holder = GameObject::Create(parentName, &hanger.transform());
+    holder.transform().localPosition = HangerAnchor(parentName);
+    holder.SetActive(false);
+    for (std::string_view garment : GarmentNames())
+      if (HangerParentName(garment) == parentName)
+        MakeGarment(HangerPieceName(garment), holder.transform(), true).SetActive(false);
+  }
+  return hanger;
+}
+
 }  // namespace
 
 Template ThriftShopTemplate() {
   return Template{"ThriftShop", [](GameObject& root) {
     root.AddComponent<game::CharacterBuilder>();
-    // Child 0 holds the rack; its first child carries the rack's dressing (three hangers).
+    // Child 0 holds the rack; its first child carries the rack's dressing (three hangers, each
+    // with every hanger piece of the catalogue, shown by the dressing as the rack record says).
     GameObject& rackRoot = GameObject::Create("RackRoot", &root.transform());
     GameObject& rack = GameObject::Create("Rack", &rackRoot.transform());
     rack.transform().localPosition = {0.0f, 0.0f, 0.6f};
-    Solid("Pole", rack.transform(), primitives::Cube(1.0f), Color(0.75f, 0.7f, 0.65f), {0, 0.9f, 0},
-          {0.05f, 1.8f, 0.05f});
-    Solid("Ring", rack.transform(), primitives::Cube(1.0f), Color(0.8f, 0.75f, 0.7f), {0, 1.75f, 0},
-          {1.3f, 0.03f, 0.03f});
-    Solid("Base", rack.transform(), primitives::Cube(1.0f), Color(0.55f, 0.5f, 0.48f), {0, 0.02f, 0},
-          {0.7f, 0.04f, 0.7f});
+    rack.transform().localScale = Vec3(kRackScale);
+    auto& dressing = rack.AddComponent<game::FleaIntro>();
+    dressing.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+    GameObject& frame = GameObject::Create("RackFrame", &rack.transform());
+    frame.AddComponent<MeshFilter>().sharedMesh = RackMesh();
+    frame.AddComponent<MeshRenderer>().SetSharedMaterial(AccessoryMaterial());
+    GameObject& turntable = GameObject::Create("RotateObject", &rack.transform());
+    Ref<GameObject>* slots[3] = {&dressing.clothesH1, &dressing.clothesH2, &dressing.clothesH3};
     for (int i = 0; i < 3; ++i) {
-      GameObject& hanger = GameObject::Create("Hanger" + std::to_string(i + 1), &rack.transform());
-      hanger.transform().localPosition = {(float(i) - 1.0f) * 0.42f, 1.72f, 0.0f};
-      for (const char* parent : {"HangerUpper", "HangerLower", "HangerFull"})
-        GameObject::Create(parent, &hanger.transform()).SetActive(false);
+      // Slot 0 faces the street; the others follow a quarter turn apart.
+      GameObject& hanger = BuildHanger("Hanger" + std::to_string(i + 1), turntable.transform());
+      const Quat turn = QuatFromEuler({0.0f, -90.0f * float(i), 0.0f});
+      hanger.transform().localRotation = turn;
+      hanger.transform().localPosition = turn * Vec3(0.0f, kRackRingHeight, -kRackRingRadius);
+      *slots[i] = hanger;
     }
+    // The shop keeper's copy of every piece, which the dressing gives the same materials.
+    GameObject& handCopy = BuildHanger("ClothesModel", rackRoot.transform());
+    handCopy.SetActive(false);
+    dressing.clothesModel = handCopy;
 
     // The street and the shop front.
     GameObject& street = GameObject::Create("Street", &root.transform());

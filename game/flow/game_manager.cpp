@@ -15,6 +15,7 @@
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
 #include "game/styling/custom_state_tag.h"
+#include "game/thriftshop/flea_intro.h"
 
 namespace game {
 
@@ -154,6 +155,15 @@ void GameManager::spawnInitialLevel() {
   // has taken effect at the end of the frame.
   shop.transform().SetAsFirstSibling();
   currentThriftShop = shop;
+  // The rack sits on the first child of the shop's first child.
+  Transform& shopRoot = shop.transform();
+  if (shopRoot.childCount() > 0 && shopRoot.GetChild(0).childCount() > 0)
+    if (auto* rack = shopRoot.GetChild(0).GetChild(0).GetComponent<FleaIntro>()) {
+      const FleaMarket& r = fleaMarket.front();
+      rack->spawnClothes(r.clothes1Parent, r.clothes1, 1, r.clothesMat1, r.levelNumber1, r.isVip1, r.vipName1);
+      rack->spawnClothes(r.clothes2Parent, r.clothes2, 2, r.clothesMat2, r.levelNumber2, r.isVip2, r.vipName2);
+      rack->spawnClothes(r.clothes3Parent, r.clothes3, 3, r.clothesMat3, r.levelNumber3, r.isVip3, r.vipName3);
+    }
   if (auto* builder = shop.GetComponent<CharacterBuilder>()) {
     const CharacterBuild& b = fleaMarket.front().charBuild;
     builder->skinType = b.skinType;
