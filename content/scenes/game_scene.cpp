@@ -17,7 +17,10 @@
 #include "game/economy/unlock_system.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/utility.h"
+#include "content/sounds/sound_effects.h"
+#include "game/services/haptic_manager.h"
 #include "game/services/mission_analytics.h"
+#include "game/services/sound_manager.h"
 
 namespace content {
 
@@ -66,6 +69,14 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   menu.SetActive(false);
 
   GameObject::Create("Utility").AddComponent<game::Utility>();
+  auto& sound = GameObject::Create("SoundManager").AddComponent<game::SoundManager>();
+  for (const AudioClip& clip : EffectClips()) sound.sounds.push_back(SoundObject(clip, false));
+  for (const AudioClip& clip : HappyVoiceClips()) sound.girlhappySounds.push_back(SoundObject(clip, false));
+  for (const AudioClip& clip : SadVoiceClips()) sound.girlSadSounds.push_back(SoundObject(clip, false));
+  sound.steamerSFX = SoundObject(SteamerLoop(), true, 0.5f);
+  sound.painterSFX = SoundObject(PainterLoop(), true, 0.5f);
+  sound.printerSFX = SoundObject(PrinterLoop(), true, 0.5f);
+  GameObject::Create("HapticManager").AddComponent<game::HapticManager>();
   GameObject::Create("MissionAnalytics").AddComponent<game::MissionAnalytics>();
   auto& unlocks = GameObject::Create("UnlockSystem").AddComponent<game::UnlockSystem>();
   unlocks.unlockables = {{3, nullptr, nullptr, nullptr, nullptr, game::Unlockable::painter},

@@ -7,6 +7,8 @@
 #include "game/character/change_outfit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/steps_manager.h"
+#include "game/services/haptic_manager.h"
+#include "game/services/sound_manager.h"
 
 namespace game {
 
@@ -28,6 +30,9 @@ void TapStep::Update() {
   if (pressed_ && Input::GetMouseButtonUp(0)) {
     tapped_ = true;
     active_ = false;
+    // Every confirm is heard and felt.
+    if (auto* sound = SoundManager::instance.get()) sound->TriggerSound(0);
+    if (auto* haptics = HapticManager::instance.get()) haptics->LightHaptic();
     OnTap();
   }
 }
