@@ -74,7 +74,12 @@ int RunGame(const Options& options) {
     return 1;
   }
   const bool headless = options.headless || !HaveDisplay();
-  if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Nobody listens to a headless run: the mixer runs on the dummy device instead of probing
+    // for speakers.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
   engine::PlatformConfig config;
   config.width = options.width;
   config.height = options.height;
