@@ -58,7 +58,7 @@ GameObject& BuildHanger(const std::string& name, Transform& parent) {
 
 Template ThriftShopTemplate() {
   return Template{"ThriftShop", [](GameObject& root) {
-    root.AddComponent<game::CharacterBuilder>();
+    auto& keeperBuilder = root.AddComponent<game::CharacterBuilder>();
     // Child 0 holds the rack; its first child carries the rack's dressing (three hangers, each
     // with every hanger piece of the catalogue, shown by the dressing as the rack record says).
     GameObject& rackRoot = GameObject::Create("RackRoot", &root.transform());
@@ -84,6 +84,12 @@ Template ThriftShopTemplate() {
     GameObject& handCopy = BuildHanger("ClothesModel", rackRoot.transform());
     handCopy.SetActive(false);
     dressing.clothesModel = handCopy;
+
+    // The shop keeper, built by the shop's character builder, waits beside the rack.
+    GameObject& keeper = GameObject::Create("Keeper", &root.transform());
+    keeper.transform().localPosition = {-0.8f, 0.0f, 1.5f};
+    keeper.transform().SetLocalEulerAngles({0.0f, 12.0f, 0.0f});
+    BuildModelCharacter(keeper.transform(), keeperBuilder);
 
     // The street and the shop front.
     GameObject& street = GameObject::Create("Street", &root.transform());
