@@ -5,6 +5,22 @@
 
 namespace engine::primitives {
 
+namespace {
+// Two triangles per cell of a (columns+1) x (rows+1) vertex grid laid out row by row, clockwise
+// seen from -Z: bottom-left, top-left, top-right.
+std::vector<std::uint32_t> GridTriangles(int columns, int rows) {
+  std::vector<std::uint32_t> idx;
+  idx.reserve(size_t(columns) * size_t(rows) * 6);
+  const auto row = std::uint32_t(columns + 1);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) {
+      const std::uint32_t bl = std::uint32_t(y) * row + std::uint32_t(x), br = bl + 1, tl = bl + row, tr = tl + 1;
+      idx.insert(idx.end(), {bl, tl, tr, bl, tr, br});
+    }
+  return idx;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Quad(float width, float height) { return Plane(width, height, 1, 1); }
 
 std::shared_ptr<Mesh> Plane(float width, float height, int segX, int segY) {
@@ -18,14 +34,7 @@ std::shared_ptr<Mesh> Plane(float width, float height, int segX, int segY) {
       v.push_back({(u - 0.5f) * width, (t - 0.5f) * height, 0.0f});
       uv.push_back({u, t});
     }
-  std::vector<std::uint32_t> idx;
-  const auto row = std::uint32_t(segX + 1);
-  for (int y = 0; y < segY; ++y)
-    for (int x = 0; x < segX; ++x) {
-      const std::uint32_t bl = std::uint32_t(y) * row + std::uint32_t(x), br = bl + 1, tl = bl + row, tr = tl + 1;
-      // Clockwise seen from -Z: bottom-left, top-left, top-right.
-      idx.insert(idx.end(), {bl, tl, tr, bl, tr, br});
-    }
+  std::vector<std::uint32_t> idx = GridTriangles(segX, segY);
   auto m = std::make_shared<Mesh>("Plane");
   m->SetVertices(std::move(v));
   m->SetUVs(std::move(uv));
@@ -53,13 +62,7 @@ std::shared_ptr<Mesh> Sphere(float radius, int rings, int segments) {
       uv.push_back({u, t});
     }
   }
-  std::vector<std::uint32_t> idx;
-  const auto row = std::uint32_t(segments + 1);
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const std::uint32_t bl = std::uint32_t(r) * row + std::uint32_t(s), br = bl + 1, tl = bl + row, tr = tl + 1;
-      idx.insert(idx.end(), {bl, tl, tr, bl, tr, br});
-    }
+  std::vector<std::uint32_t> idx = GridTriangles(segments, rings);
   auto m = std::make_shared<Mesh>("Sphere");
   m->SetVertices(std::move(v));
   m->SetNormals(std::move(n));
