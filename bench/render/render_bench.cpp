@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/offscreen_window.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -104,16 +106,9 @@ BusyScene Build(int meshes, int garments) {
 }
 
 void BM_FrameBusyScene(benchmark::State& state) {
-  PlatformConfig config;
-  config.headless = true;
-  config.width = 1080;
-  config.height = 1920;
-  config.vsync = false;
-  Application app(config);
-  if (!app.Init() || !app.hasGpu()) {
-    state.SkipWithError("no GL context (needs SDL's offscreen driver with Mesa)");
-    return;
-  }
+  auto window = bench::OpenOffscreenWindow(state);
+  if (!window) return;
+  Application& app = *window;
   {
     HeadlessRunner runner;
     SetLogEcho(false);

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/offscreen_window.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -179,16 +181,9 @@ BENCHMARK(BM_UiRaycast)->Unit(benchmark::kMicrosecond);
 
 // Whole engine frames with the screen drawn through GL; argument 1: every label changes.
 void BM_UiFrameGl(benchmark::State& state) {
-  PlatformConfig config;
-  config.headless = true;
-  config.width = 1080;
-  config.height = 1920;
-  config.vsync = false;
-  Application app(config);
-  if (!app.Init() || !app.hasGpu()) {
-    state.SkipWithError("no GL context (needs SDL's offscreen driver with Mesa)");
-    return;
-  }
+  auto window = bench::OpenOffscreenWindow(state);
+  if (!window) return;
+  Application& app = *window;
   HeadlessRunner runner;
   SetLogEcho(false);
   auto rs = app.InstallRenderer(runner.engine());
