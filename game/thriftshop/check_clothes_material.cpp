@@ -9,6 +9,8 @@ using namespace engine;
 
 void CheckClothesMaterial::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Clothes")) return;
+  // Only the front hanger's collider is enabled, so a new one replaces what was collected.
+  Clear();
   Transform& hanger = other.transform();
   Transform* hand = ClothesOnHand ? &ClothesOnHand->transform() : nullptr;
   for (int i = 0; i < hanger.childCount(); ++i) {
@@ -29,6 +31,13 @@ void CheckClothesMaterial::OnTriggerEnter(Collider& other) {
 
 void CheckClothesMaterial::OnTriggerExit(Collider& other) {
   if (!other.CompareTag("Clothes")) return;
+  // A pick takes the hanger off the rack in the frame it asks for the copy; that garment is
+  // still the one in front.
+  if (!other.gameObject().activeInHierarchy()) return;
+  Clear();
+}
+
+void CheckClothesMaterial::Clear() {
   clothesChild.clear();
   ClothesOnHandChild.clear();
   ParentName.clear();

@@ -31,6 +31,9 @@ class CheckClothesMaterial : public engine::Component {
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  void Clear();
 };
 
 }  // namespace game

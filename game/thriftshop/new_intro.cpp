@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
@@ -31,6 +32,15 @@ void NewIntro::OnStepStart() {
   running_ = true;
   if (Text* t = numberText.get()) t->text = "$" + std::to_string(RandomPrice());
   if (Animator* head = charHeadAnim.get()) head->SetTrigger("smile");
+}
+
+void NewIntro::Start() {
+  if (GameObject* button = nextButton.get())
+    if (auto* b = button->GetComponent<engine::Button>())
+      dayClick_ = b->onClick.Subscribe([this] {
+        clickTrue();
+        StartGame(false);
+      });
 }
 
 void NewIntro::OnStepEnd() {

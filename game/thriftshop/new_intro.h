@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "game/flow/step.h"
 
@@ -46,10 +47,13 @@ class NewIntro : public Step {
 
  protected:
   void Awake() override { canClick = false; }
+  // A Button on nextButton is bound to clickTrue and StartGame(false).
+  void Start() override;
   void Update() override;
 
  private:
   bool running_ = false;
+  engine::Subscription dayClick_;
 };
 
 }  // namespace game

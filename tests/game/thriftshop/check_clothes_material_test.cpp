@@ -90,6 +90,18 @@ TEST_F(CheckClothesMaterialTest, HangerLeavingTheFrontEmptiesTheLists) {
   EXPECT_EQ(MaterialOf(*hand, "HangerUpper/A"), "Plain");
 }
 
+TEST_F(CheckClothesMaterialTest, PickThatTakesTheHangerOffTheRackStillCopiesIt) {
+  hanger->SetActive(false);  // into the keeper's hand, in the frame of the pick
+  CheckClothesMaterial::CanCheck = true;
+  runner.Step(2);
+  EXPECT_EQ(MaterialOf(*hand, "HangerUpper/A"), "HangerUpperA");
+  EXPECT_TRUE(Piece(*hand, "HangerUpper/A").activeSelf());
+  // Back on the rack: collected once, not twice.
+  hanger->SetActive(true);
+  runner.Step();
+  EXPECT_EQ(check->clothesChild.size(), 2u);
+}
+
 TEST_F(CheckClothesMaterialTest, HandWithoutTheCopyKeepsTheListsAligned) {
   DestroyImmediate(Piece(*hand, "HangerUpper/A"));
   hanger->transform().localPosition = {5, 0, 0};

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "game/flow/game_manager.h"
@@ -50,6 +51,7 @@ class NewIntroTest : public ::testing::Test {
     GameObject& button = GameObject::Create("DayButton", &canvas.transform());
     GameObject::Create("Icon", &button.transform());
     label = &ui::AddText(ui::MakeStretched("Label", button.transform()), "", 40, Color::white());
+    dayButton = &button.AddComponent<Button>();
     button.SetActive(false);
     intro->nextButton = button;
     intro->dialogueBox = GameObject::Create("DialogueBox", &canvas.transform());
@@ -70,6 +72,7 @@ class NewIntroTest : public ::testing::Test {
   NextStep* next = nullptr;
   Text* label = nullptr;
   Text* price = nullptr;
+  Button* dayButton = nullptr;
 };
 
 TEST_F(NewIntroTest, PriceIsAlwaysOneToNineDollars) {
@@ -109,6 +112,15 @@ TEST_F(NewIntroTest, ButtonAndTapInOneFrameMoveOnOnce) {
   intro->StartGame(false);
   EXPECT_EQ(next->starts, 1);
   EXPECT_EQ(steps->currentStepIndex, 1);
+}
+
+TEST_F(NewIntroTest, DayButtonMovesOnAndHidesWhatItShowed) {
+  runner.RunFor(1.1f);
+  dayButton->Press();
+  EXPECT_TRUE(intro->clicked);
+  EXPECT_EQ(next->starts, 1);
+  runner.Step();
+  EXPECT_FALSE(intro->gameObject().activeSelf());  // the sequencer moved on
 }
 
 TEST_F(NewIntroTest, SkippingLeavesOutThePictureExit) {
