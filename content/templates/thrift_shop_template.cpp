@@ -119,7 +119,7 @@ std::shared_ptr<Texture2D> SignTexture() {
   static auto tex = [] {
     content::Canvas c(512, 128, Color(0.36f, 0.27f, 0.47f, 1.0f));
     const Color ink(1.0f, 0.95f, 0.85f, 1.0f);
-    const float w = 9.0f;
+    const float w = 13.0f;
     auto letter = [&](float x0, char ch) {
       auto P = [&](float u, float v) { return Vec2(x0 + u * 44.0f, 30.0f + v * 68.0f); };
       switch (ch) {
@@ -140,7 +140,7 @@ std::shared_ptr<Texture2D> SignTexture() {
           c.Line(P(0.5f, 0.5f), P(1, 0), w, ink);
           break;
         case 'I':
-          c.Line(P(0.5f, 0), P(0.5f, 1), w, ink);
+          c.Line(P(0.15f, 0), P(0.15f, 1), w, ink);
           break;
         case 'F':
           c.Line(P(0, 0), P(0, 1), w, ink);
@@ -150,8 +150,8 @@ std::shared_ptr<Texture2D> SignTexture() {
       }
     };
     const char* word = "THRIFT";
-    const float advance[] = {58, 62, 60, 30, 56, 58};
-    float x = 256.0f - 0.5f * (58 + 62 + 60 + 30 + 56 + 44);
+    const float advance[] = {58, 62, 60, 34, 56, 58};
+    float x = 256.0f - 0.5f * (58 + 62 + 60 + 34 + 56 + 44);
     for (int i = 0; word[i]; ++i) {
       letter(x, word[i]);
       x += advance[i];
@@ -601,7 +601,7 @@ Template ThriftShopTemplate() {
     BuildModelCharacter(pose.transform(), keeperBuilder);
     auto& faceAnim = GameObject::Create("KeeperFace", &pose.transform()).AddComponent<Animator>();
     GameObject& handHold = GameObject::Create("KeeperHand", &keeper.transform());
-    handHold.transform().localPosition = {0.32f, 0.0f, -0.3f};
+    handHold.transform().localPosition = {0.4f, -0.08f, -0.28f};
     GameObject& handCopy = BuildHanger("ClothesOnHand", handHold.transform());
     handCopy.transform().localPosition = {0.0f, kRackRingHeight * kRackScale - 0.1f, 0.0f};
     handCopy.transform().localScale = Vec3(kRackScale);
@@ -650,15 +650,14 @@ Template ThriftShopTemplate() {
     wheel.anim.emplace_back(keeperAnim);
 
     RectTransform& pickUi = dynamic_cast<RectTransform&>(sequencer.lists.ui->GetChild(1));
-    Pill("Title", pickUi, {0.5f, 1.0f}, {0, -190}, {640, 100}, Color(1, 1, 1, 0.9f), "Pick today's garment", 44,
-         palette::ink);
     // The VIP badge shows while a VIP piece is in front (the rack's shine).
-    RectTransform& vip = Pill("VipBadge", pickUi, {0.5f, 1.0f}, {0, -320}, {560, 110},
+    RectTransform& vip = Pill("VipBadge", pickUi, {0.68f, 0.3f}, {0, 0}, {420, 150},
                               Color(1.0f, 0.8f, 0.35f, 1.0f), "", 0, palette::ink);
-    AddImage(MakeRect("Star", vip, {0.0f, 0.5f}, {70, 0}, {70, 70}), StarSprite(), Color::white()).raycastTarget =
+    AddImage(MakeRect("Star", vip, {0.0f, 0.5f}, {75, 0}, {80, 80}), StarSprite(), Color::white()).raycastTarget =
         false;
-    AddText(MakeRect("Label", vip, {0.5f, 0.5f}, {40, 0}, {420, 100}), "VIP  -  watch a video", 42, palette::ink,
+    AddText(MakeRect("Label", vip, {0.5f, 0.68f}, {40, 0}, {300, 70}), "VIP look", 48, palette::ink,
             TextAnchor::MiddleCenter, true);
+    AddText(MakeRect("Hint", vip, {0.5f, 0.28f}, {40, 0}, {300, 50}), "with a short video", 30, palette::ink);
     vip.gameObject().SetActive(false);
     pick.shineFX = vip.gameObject();
     wheel.shineFX = vip.gameObject();
@@ -691,10 +690,10 @@ Template ThriftShopTemplate() {
          "<  Swipe to turn the rack  >", 40, Color::white());
     wheel.SwipeTutorial = swipe.gameObject().AddComponent<Animator>(HintController(true));
 
-    RectTransform& tap = MakeRect("TapHint", pickUi, {0.55f, 0.45f}, {0, 0}, {520, 260});
+    RectTransform& tap = MakeRect("TapHint", pickUi, {0.66f, 0.46f}, {0, 0}, {420, 260});
     tap.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
     AddImage(MakeRect("Finger", tap, {0.5f, 0.7f}, {0, 0}, {120, 120}), FingerSprite(), Color::white());
-    Pill("Label", tap, {0.5f, 0.0f}, {0, 40}, {420, 90}, Color(0.36f, 0.27f, 0.47f, 0.85f), "Tap to pick it", 40,
+    Pill("Label", tap, {0.5f, 0.0f}, {0, 40}, {360, 90}, Color(0.36f, 0.27f, 0.47f, 0.85f), "Tap to pick it", 40,
          Color::white());
     tap.gameObject().AddComponent<Animator>(HintController(false));
     tap.gameObject().SetActive(false);

@@ -197,8 +197,8 @@ void ClotheSelection::OnRewardedAdsButtonClicked() {
     HandOff();
     Show(shineFX2, false);
     Show(sparkleFX2, false);
+    PutEverythingBack();
   }
-  PutEverythingBack();
 }
 
 void ClotheSelection::turnOffTutorial() { Show(clickTutorial, false); }

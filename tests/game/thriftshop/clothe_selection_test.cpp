@@ -193,6 +193,8 @@ TEST_F(ClotheSelectionTest, VipPickSetsIsVipOnlyOnceTheRewardIsEarned) {
   ASSERT_EQ(services.CallsOf("LogEvent").size(), 1u);
   EXPECT_EQ(services.CallsOf("LogEvent")[0].name, "rvClicked");
   EXPECT_FALSE(gm().isVIP);
+  EXPECT_TRUE(HandShows("HangerUpper"));
+  EXPECT_FALSE(hangers[0]->activeSelf());  // in the hand while the ad runs, not in both places
   runner.RunFor(4.0f);  // nothing happens until the ad reports
   EXPECT_FALSE(gm().isVIP);
   EXPECT_NE(FindObjectOfType<ClotheSelection>(), nullptr);
