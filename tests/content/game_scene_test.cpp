@@ -7,8 +7,16 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/steps_manager.h"
+#include "game/thriftshop/clothe_selection.h"
+#include "game/thriftshop/new_intro.h"
+#include "game/thriftshop/wheel_rotation_script.h"
 #include "publisher/recording_services.h"
 
 using namespace engine;
@@ -30,11 +38,38 @@ class GameSceneTest : public ::testing::Test {
     SetLogEcho(true);
   }
 
+  // The thrift shop the way a player uses it: the Day button, then a tap on the garment in front.
+  // True while the thrift shop is up (the bot leaves it to us).
+  bool PlayThriftShop() {
+    game::StepsManager* steps = game::StepsManager::instance.get();
+    game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
+    if (auto* intro = dynamic_cast<game::NewIntro*>(step)) {
+      if (intro->canClick) runner.Tap(ScreenCentreOf(*GameObject::Find("DayButton")));
+      return true;
+    }
+    if (auto* pick = dynamic_cast<game::ClotheSelection*>(step)) {
+      auto* wheel = FindObjectOfType<game::WheelRotationScript>();
+      if (pick->canTap && !pick->committed() && !pick->waitingForAd() && wheel && !wheel->rotating)
+        runner.Tap(FrontGarmentOnScreen(*wheel));
+      return true;
+    }
+    return false;
+  }
+  static Vec2 ScreenCentreOf(GameObject& uiObject) {
+    auto c = dynamic_cast<RectTransform&>(uiObject.transform()).GetWorldCorners();
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+  }
+  static Vec2 FrontGarmentOnScreen(const game::WheelRotationScript& wheel) {
+    const Collider& front = *wheel.Colliders[size_t(wheel.clothesCountIndex)];
+    const Vec3 p = Camera::main()->WorldToScreenPoint(front.bounds().center);
+    return {p.x, p.y};
+  }
+
   // Steps frames with the bot until the game scene has loaded `loads` times.
   bool PlayUntilGameLoads(int loads, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
       services.DeliverAll();
-      bot.BeforeFrame();
+      if (!PlayThriftShop()) bot.BeforeFrame();
       runner.Step();
       if (gameLoads >= loads) return true;
     }
@@ -73,6 +108,38 @@ TEST_F(GameSceneTest, ThreeDaysPlayEndToEndAndSaveTheirKeys) {
   }
   EXPECT_EQ(services.CallsOf("MissionComplete").size(), 3u);
   EXPECT_EQ(GetRootObjects().size() > 0, true);
+}
+
+TEST_F(GameSceneTest, MouseSwipeAndClickPickTheGarmentInFront) {
+  runner.engine().LoadSceneNow(1);
+  auto* gm = game::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  const int slot2Level = gm->fleaMarket.front().levelNumber2;
+  ASSERT_TRUE(runner.StepUntil([&] { return GameObject::Find("DayButton") != nullptr; }, 600));
+  ASSERT_TRUE(runner.StepUntil([&] { return FindObjectOfType<game::NewIntro>() &&
+                                            FindObjectOfType<game::NewIntro>()->canClick; }, 600));
+  runner.Tap(ScreenCentreOf(*GameObject::Find("DayButton")));
+  auto* pick = FindObjectOfType<game::ClotheSelection>();
+  ASSERT_NE(pick, nullptr);
+  auto* wheel = FindObjectOfType<game::WheelRotationScript>();
+  runner.RunFor(1.6f);  // taps count 1.5 s after the pick starts
+
+  // A swipe to the left across the middle of the screen brings slot 1 to the front.
+  runner.Swipe({Screen::width * 0.7f, Screen::height * 0.55f}, {Screen::width * 0.3f, Screen::height * 0.55f});
+  EXPECT_EQ(wheel->clothesCountIndex, 1);
+  EXPECT_TRUE(services.CallsOf("ShowInterstitial").empty());  // a swipe is not a pick
+  ASSERT_TRUE(runner.StepUntil([&] { return !wheel->rotating; }, 120));
+  runner.Step(2);
+  runner.Tap(FrontGarmentOnScreen(*wheel));
+  ASSERT_EQ(services.CallsOf("ShowInterstitial").size(), 1u);
+  EXPECT_EQ(pick->correctLevelNum, slot2Level);
+  services.DeliverAll();
+  ASSERT_TRUE(runner.StepUntil([&] { return gm->levelManagerScript.get() != nullptr; }, 400));
+  const auto& names = gm->levels[size_t(slot2Level)].mainConfig.clothesName;
+  ASSERT_FALSE(names.empty());
+  ASSERT_NE(gm->clothes[0].get(), nullptr);
+  EXPECT_EQ(gm->clothes[0]->name, names[0]);
+  EXPECT_EQ(store.GetInt("Cloth1Rack"), 3);
 }
 
 }  // namespace
