@@ -23,6 +23,11 @@ using namespace content::ui;
 
 namespace {
 
+// Above the step canvas (1), under the day transition (90) and the fader (100).
+constexpr int kPanelOrder = 60;
+// Above the panels: an offer may be made from a screen with its own shade.
+constexpr int kNoAdsOrder = 80;
+
 // ---- icons, painted once per run ----
 
 float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
@@ -151,7 +156,7 @@ Button& SwitchRow(const std::string& name, RectTransform& card, float y, const s
 Template NoAdsTemplate() {
   return Template{"NoAdsCanvas", [](GameObject& root) {
     // The component sits on a direct child of the root, so its close removes the whole copy.
-    Canvas& canvas = MakeCanvas("Canvas", &root.transform(), 80);
+    Canvas& canvas = MakeCanvas("Canvas", &root.transform(), kNoAdsOrder);
     auto& closer = canvas.gameObject().AddComponent<game::NoAvailableAds>();
     AddImage(MakeStretched("Shade", canvas.transform()), nullptr, palette::shade);
     RectTransform& card = MakeRect("Card", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {820, 560});
@@ -190,9 +195,14 @@ MenuUI BuildMenuUI(Canvas& ui) {
   menu.balanceText = &AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {160, 80}), "0", 46,
                               palette::ink, TextAnchor::MiddleRight, true);
 
+  // The panels have a canvas of their own above the step canvas of the current content, so the
+  // step's hints and buttons stay under the shade.
+  Canvas& panels = MakeCanvas("MenuPanels", nullptr, kPanelOrder);
+  Transform& panelRoot = panels.transform();
+
   // Pause: a card with one way back.
   GameObject* pausePanel = nullptr;
-  RectTransform& pauseCard = Panel("PausePanel", root, "Paused", {760, 520}, pausePanel);
+  RectTransform& pauseCard = Panel("PausePanel", panelRoot, "Paused", {760, 520}, pausePanel);
   menu.pausePanel = pausePanel;
   Button& pauseResume =
       TextButton("Resume", pauseCard, {0.5f, 0.0f}, {0, 90}, {460, 130}, "Resume", palette::pink, palette::cream, 56);
@@ -200,15 +210,15 @@ MenuUI BuildMenuUI(Canvas& ui) {
 
   // Settings: the two switches, the privacy buttons and the way back.
   GameObject* settingsPanel = nullptr;
-  RectTransform& card = Panel("SettingsPanel", root, "Settings", {880, 1180}, settingsPanel);
+  RectTransform& card = Panel("SettingsPanel", panelRoot, "Settings", {880, 1060}, settingsPanel);
   menu.settingsPanel = settingsPanel;
 
-  Button& muteButton = SwitchRow("Sound", card, -220, "Sound");
+  Button& muteButton = SwitchRow("Sound", card, -180, "Sound");
   auto& mute = muteButton.gameObject().AddComponent<game::ToggleMuteButton>();
   // Shown on: the switch is lit while sound plays.
   mute.sprite_NotMuted = SwitchSprite(true);
   mute.sprite_Muted = SwitchSprite(false);
-  Button& vibrationButton = SwitchRow("Vibration", card, -360, "Vibration");
+  Button& vibrationButton = SwitchRow("Vibration", card, -300, "Vibration");
   auto& vibration = vibrationButton.gameObject().AddComponent<game::ToggleHapticButton>();
   vibration.sprite_NotMuted = SwitchSprite(true);
   vibration.sprite_Muted = SwitchSprite(false);
@@ -217,16 +227,16 @@ MenuUI BuildMenuUI(Canvas& ui) {
   menu.mute = &mute;
   menu.vibration = &vibration;
 
-  RectTransform& divider = MakeRect("Divider", card, {0.5f, 1.0f}, {0, -460}, {720, 4});
+  RectTransform& divider = MakeRect("Divider", card, {0.5f, 1.0f}, {0, -455}, {720, 4});
   AddImage(divider, nullptr, Color(palette::ink.r, palette::ink.g, palette::ink.b, 0.12f)).raycastTarget = false;
 
   const Color soft(1.0f, 1.0f, 1.0f, 1.0f);
-  Button& privacySettings = TextButton("PrivacySettings", card, {0.5f, 1.0f}, {0, -560}, {640, 120},
+  Button& privacySettings = TextButton("PrivacySettings", card, {0.5f, 1.0f}, {0, -490}, {640, 120},
                                        "Privacy settings", soft, palette::ink);
-  Button& privacyPolicy = TextButton("PrivacyPolicy", card, {0.5f, 1.0f}, {0, -560}, {640, 120},
+  Button& privacyPolicy = TextButton("PrivacyPolicy", card, {0.5f, 1.0f}, {0, -490}, {640, 120},
                                      "Privacy policy", soft, palette::ink);
   Button& terms =
-      TextButton("TermsOfUse", card, {0.5f, 1.0f}, {0, -700}, {640, 120}, "Terms of use", soft, palette::ink);
+      TextButton("TermsOfUse", card, {0.5f, 1.0f}, {0, -630}, {640, 120}, "Terms of use", soft, palette::ink);
   auto& policy = card.gameObject().AddComponent<game::PolicySettingSetup>();
   policy.PrivacySettingButton = &privacySettings.gameObject();
   policy.PrivacyPolicyButton = &privacyPolicy.gameObject();

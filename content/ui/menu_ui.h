@@ -39,8 +39,8 @@ struct MenuUI {
   engine::Template noAdsCanvas;
 };
 
-// Builds the menu under `ui` (the game scene's screen canvas), with the UI controller on its own
-// object at the root. The controller's `Game` is left for the caller; unset, it takes the game
+// Builds the bar under `ui` (the game scene's screen canvas), the panels on a canvas of their own
+// at the root and the UI controller on its own object at the root. The controller's `Game` is left for the caller; unset, it takes the game
 // manager's object.
 MenuUI BuildMenuUI(engine::Canvas& ui);
 

@@ -10,8 +10,22 @@ namespace game {
 
 using namespace engine;
 
+namespace {
+// The pause for a lost focus outlives the controller: a new day may load while the window is
+// away, and the next day's controller must still give time back when it returns.
+struct FocusState {
+  bool paused = false;
+  float scaleBefore = 1.0f;
+};
+FocusState focusState;
+}  // namespace
+
+bool UIController::focusPaused() { return focusState.paused; }
+
 void UIController::Awake() {
   instance = this;
+  // Time running means no focus pause is in force any more (a fresh engine, or someone resumed).
+  if (Time::timeScale != 0.0f) focusState = {};
   if (Engine* e = Engine::Current())
     focus_ = e->focusChanged.Subscribe([this](bool focused) { OnFocusChanged(focused); });
 }
@@ -49,7 +63,7 @@ void UIController::ResumeGame() {
   // the panel.
   if (pendingPause_) StopCoroutine(std::exchange(pendingPause_, Coroutine{}));
   playerPaused_ = false;
-  focusPaused_ = false;
+  focusState = {};
   Time::timeScale = 1.0f;
 }
 
@@ -69,16 +83,16 @@ Routine UIController::PauseAfterDelay() {
 void UIController::OnFocusChanged(bool focused) {
   if (!focused) {
     // Already stopped (the player's pause, an ad): nothing of ours to undo later.
-    if (focusPaused_ || playerPaused_ || Time::timeScale == 0.0f) return;
-    scaleBeforeFocusLoss_ = Time::timeScale;
+    if (focusState.paused || playerPaused_ || Time::timeScale == 0.0f) return;
+    focusState = {true, Time::timeScale};
     Time::timeScale = 0.0f;
-    focusPaused_ = true;
     return;
   }
-  if (!focusPaused_) return;
-  focusPaused_ = false;
+  if (!focusState.paused) return;
+  const float before = focusState.scaleBefore;
+  focusState = {};
   // Something else may have taken over the pause meanwhile; only our own zero is undone.
-  if (!playerPaused_ && Time::timeScale == 0.0f) Time::timeScale = scaleBeforeFocusLoss_;
+  if (!playerPaused_ && Time::timeScale == 0.0f) Time::timeScale = before;
 }
 
 }  // namespace game

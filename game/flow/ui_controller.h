@@ -35,7 +35,7 @@ class UIController : public engine::Component {
   // The player paused (pause or settings) and has not resumed yet.
   bool playerPaused() const { return playerPaused_; }
   // The game is stopped because the window lost focus.
-  bool focusPaused() const { return focusPaused_; }
+  static bool focusPaused();
   // What the engine's focus event calls; public so a test or the platform shim can drive it.
   void OnFocusChanged(bool focused);
 
@@ -48,8 +48,6 @@ class UIController : public engine::Component {
   engine::Routine PauseAfterDelay();
 
   bool playerPaused_ = false;
-  bool focusPaused_ = false;
-  float scaleBeforeFocusLoss_ = 1.0f;
   engine::Coroutine pendingPause_;
   engine::Subscription focus_;
 };
