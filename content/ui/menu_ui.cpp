@@ -8,8 +8,10 @@
 #include <string>
 
 #include "content/ui/button_actions.h"
+#include "content/ui/panel_pop.h"
 #include "content/ui/ui_builder.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/sprites.h"
 #include "game/economy/no_available_ads.h"
 #include "game/flow/ui_controller.h"
@@ -136,6 +138,8 @@ RectTransform& Panel(const std::string& name, Transform& parent, const std::stri
   AddImage(card, Sprites::RoundedRect(56), palette::cream);
   AddText(MakeRect("Title", card, {0.5f, 1.0f}, {0, -70}, {cardSize.x - 80, 110}), title, 72, palette::ink,
           TextAnchor::MiddleCenter, true);
+  card.gameObject().AddComponent<CanvasGroup>();
+  card.gameObject().AddComponent<PanelPop>();
   shade.gameObject().SetActive(false);
   root = &shade.gameObject();
   return card;
