@@ -127,6 +127,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.menuEnvironment = menu;
   gm.thriftShop = thrift;
   gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+  gm.noAdsCanvas = menuUi.noAdsCanvas;
   BuildManagerScreens(gm, ui.transform());
   registry.canvasParent = ui.gameObject();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();
