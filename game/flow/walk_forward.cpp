@@ -1,6 +1,7 @@
 #include "game/flow/walk_forward.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
 namespace game {
