@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
 namespace game {
