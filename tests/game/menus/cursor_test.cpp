@@ -112,11 +112,15 @@ TEST_F(CursorTest, FadeEasesToItsTargetAndTheNewestFadeWins) {
   EXPECT_FLOAT_EQ(group.alpha, 0.0f);
   EXPECT_TRUE(c.enabled());
 
-  // A fade out started during a fade in ends the fade in.
+  // A fade out started during a fade in ends the fade in: the alpha only goes down from then on.
   c.SetVisible(true, true);
-  runner.Step();
   c.SetVisible(false, false);
-  runner.Step(6);
+  last = group.alpha;
+  for (int i = 0; i < 6; ++i) {
+    runner.Step();
+    EXPECT_LE(group.alpha, last) << i;
+    last = group.alpha;
+  }
   EXPECT_FLOAT_EQ(group.alpha, 0.0f);
   EXPECT_FALSE(c.enabled());
 }

@@ -81,14 +81,20 @@ TEST_F(TakeCameraTest, CanvasRendersThroughTheCanvasCameraForTwoAndAHalfSeconds)
   runner.RunFor(0.15f);
   EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
 
-  // Back at once, and the pending switch does not fire later.
+  // A second effect within the window keeps the camera for its own full time.
+  t.ChangeCanvasMode();
+  runner.RunFor(1.0f);
+  t.ChangeCanvasMode();
+  runner.RunFor(2.0f);
+  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);
+  runner.RunFor(0.6f);
+  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+
+  // Back at once.
   t.ChangeCanvasMode();
   runner.RunFor(1.0f);
   t.ChangeBackToOverlap();
   EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
-  t.ChangeCanvasMode();
-  runner.RunFor(2.0f);
-  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);
 }
 
 TEST_F(TakeCameraTest, WithoutTheCanvasCameraTheCanvasStaysOnTheOverlay) {
