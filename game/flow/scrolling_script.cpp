@@ -7,11 +7,9 @@ namespace game {
 
 using namespace engine;
 
-void ScrollingScript::Awake() {
-  if (!scrollRect) scrollRect = GetComponent<ScrollRect>();
-}
-
 void ScrollingScript::Update() {
+  // Looked up late: the scroll view may be added to the object after this component.
+  if (!scrollRect) scrollRect = GetComponent<ScrollRect>();
   if (ScrollRect* s = scrollRect.get()) s->SetVerticalNormalizedPosition(0.0f);
 }
 

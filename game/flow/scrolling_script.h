@@ -16,7 +16,6 @@ class ScrollingScript : public engine::Component {
   engine::Ref<engine::ScrollRect> scrollRect;
 
  protected:
-  void Awake() override;
   void Update() override;
 };
 

@@ -222,10 +222,10 @@ TEST_F(SceneBehavioursTest, ScrollViewIsKeptAtTheBottom) {
   Canvas& canvas = ui::MakeCanvas("Canvas", nullptr);
   RectTransform& view = ui::MakeRect("View", canvas.gameObject().transform(), {0.5f, 0.5f}, {0, 0}, {400, 400});
   RectTransform& content = ui::MakeRect("Content", view, {0.5f, 1.0f}, {0, 0}, {400, 2000});
+  view.gameObject().AddComponent<ScrollingScript>();  // before its scroll view, as a build may
   auto& scroll = view.gameObject().AddComponent<ScrollRect>();
   scroll.content = content;
   scroll.horizontal = false;
-  view.gameObject().AddComponent<ScrollingScript>();
   runner.Step(2);
   EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.0f, 1e-3f);
   scroll.SetVerticalNormalizedPosition(1.0f);  // the player scrolled up
