@@ -4,6 +4,7 @@
 #include "content/animations.h"
 #include "content/scenes/scenes.h"
 #include "content/templates/templates.h"
+#include "content/ui/menu_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
@@ -14,7 +15,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/sprites.h"
+#include "content/ui/screens_ui.h"
 #include "game/economy/unlock_system.h"
+#include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/utility.h"
 #include "content/sounds/sound_effects.h"
@@ -84,14 +87,17 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
                          {14, nullptr, nullptr, nullptr, nullptr, game::Unlockable::iron},
                          {22, nullptr, nullptr, nullptr, nullptr, game::Unlockable::XL_Tag}};
 
+  // Characters 0-3 are free, 4 and 5 are bought, 6 and 7 come with a rewarded ad.
+  auto& registry = GameObject::Create("UnlockableItems").AddComponent<game::UnlockableItems>();
+  registry.itemList.characterLocked = {false, false, false, false, true, true, true, true};
+  registry.itemRewardedAds.characterRewardedLocked = {false, false, false, false, false, false, true, true};
+  registry.characterCostList = {0, 0, 0, 0, 300, 500, 0, 0};
+
   // The UI canvas the screens hang under.
   Canvas& ui = MakeCanvas("UI", nullptr, 0);
-  RectTransform& balancePill = MakeRect("Balance", ui.transform(), {1.0f, 1.0f}, {-40, -60}, {260, 90});
-  AddImage(balancePill, Sprites::RoundedRect(44), Color(1, 1, 1, 0.92f));
-  RectTransform& coin = MakeRect("Coin", balancePill, {0.0f, 0.5f}, {20, 0}, {60, 60});
-  AddImage(coin, Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f, 1.0f));
-  Text& balanceText = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {160, 80}), "0", 46,
-                              palette::ink, TextAnchor::MiddleRight, true);
+  // The menu bar (pause, settings, balance), its panels, the UI controller and the no-ads notice.
+  const MenuUI menuUi = BuildMenuUI(ui);
+  Text& balanceText = *menuUi.balanceText;
 
   // The day transition and the fader sit above everything.
   Canvas& transitionCanvas = MakeCanvas("TransitionCanvas", nullptr, 90);
@@ -121,6 +127,10 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.menuEnvironment = menu;
   gm.thriftShop = thrift;
   gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+  gm.noAdsCanvas = menuUi.noAdsCanvas;
+  BuildManagerScreens(gm, ui.transform());
+  registry.canvasParent = ui.gameObject();
+  registry.notEnoughMoney = NotEnoughMoneyTemplate();
 }
 
 }  // namespace content
