@@ -7,6 +7,7 @@
 #include "content/art/canvas.h"
 #include "content/art/character_parts.h"
 #include "content/art/garments.h"
+#include "content/templates/crowd.h"
 #include "content/templates/templates.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
@@ -426,6 +427,11 @@ void BuildStreet(Transform& root) {
   StreetLamp(s, {2.9f, 0.0f, -2.6f});
   Bench(s, {-3.3f, 0.0f, 1.8f}, 0.0f);
   Plant("PlantCorner", s, {3.2f, 0.0f, 2.3f});
+  // Passers-by walk along the shop front, behind the rack.
+  StreetCrowdSettings crowd;
+  crowd.from = {-6.5f, 0.0f, 2.0f};
+  crowd.to = {6.5f, 0.0f, 2.0f};
+  BuildStreetCrowd(s, crowd);
 }
 
 // --- rack and hangers -----------------------------------------------------------------------
@@ -618,7 +624,6 @@ Template ThriftShopTemplate() {
     ParticleSystem& pickBurst = Glitter("PickSparkles", rackRoot.transform(), front, 0.25f, true);
 
     BuildStreet(root.transform());
-    GameObject::Create("CrowdSpot", &root.transform()).transform().localPosition = {0.0f, 0.0f, -2.0f};
 
     // The shop's sequencer: the customer's order, then the pick.
     Sequencer sequencer = MakeSequencer(root);

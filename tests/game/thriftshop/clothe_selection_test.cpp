@@ -144,6 +144,7 @@ TEST_F(ClotheSelectionTest, TheLevelIsTheFrontGarmentsAfterATurn) {
 struct IgnoredTap {
   const char* name;
   void (*arrange)(ClotheSelectionTest&);
+  friend void PrintTo(const IgnoredTap& c, std::ostream* os) { *os << c.name; }
 };
 class ClotheSelectionIgnoredTapTest : public ClotheSelectionTest,
                                       public ::testing::WithParamInterface<IgnoredTap> {};

@@ -74,6 +74,9 @@ struct SwipeCase {
   int hidden;  // slot whose garment is in the keeper's hand, or -1
   int to;
   float degrees;
+  friend void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << "slot " << c.from << " swiped " << c.dx << " px, held " << c.hidden << " -> slot " << c.to;
+  }
 };
 
 class WheelSwipeTest : public WheelRotationScriptTest, public ::testing::WithParamInterface<SwipeCase> {};
