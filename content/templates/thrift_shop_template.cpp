@@ -519,10 +519,10 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   AddImage(hider, Sprites::SoftGradient(), Color(0.36f, 0.27f, 0.47f, 0.45f)).raycastTarget = false;
   intro.hider = hider.gameObject();
 
-  RectTransform& card = MakeRect("CustomerPicture", canvasRoot, {0.5f, 0.6f}, {0, 0}, {620, 800});
+  RectTransform& card = MakeRect("CustomerPicture", canvasRoot, {0.5f, 0.5f}, {0, 0}, {560, 730});
   card.gameObject().AddComponent<CanvasGroup>();
   AddImage(card, Sprites::RoundedRect(56), Color::white());
-  RectTransform& photo = MakeRect("Photo", card, {0.5f, 0.58f}, {0, 0}, {540, 620});
+  RectTransform& photo = MakeRect("Photo", card, {0.5f, 0.58f}, {0, 0}, {490, 560});
   intro.targetPictureContainer = AddImage(photo, CustomerPictureSprite(), Color::white());
   AddText(MakeRect("Caption", card, {0.5f, 0.0f}, {0, 22}, {560, 70}), "Today's order", 44, palette::ink,
           TextAnchor::MiddleCenter, true);
@@ -532,13 +532,13 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   AddImage(tag, Sprites::RoundedRect(40), palette::pink);
   intro.numberText = AddText(MakeStretched("Price", tag), "$1", 62, Color::white(), TextAnchor::MiddleCenter, true);
 
-  RectTransform& box = MakeRect("DialogueBox", canvasRoot, {0.5f, 0.27f}, {0, 0}, {880, 170});
+  RectTransform& box = MakeRect("DialogueBox", canvasRoot, {0.5f, 0.235f}, {0, 0}, {880, 160});
   AddImage(box, Sprites::RoundedRect(50), palette::cream);
   AddText(MakeStretched("Line", box), "Hi! Could you remake something like this for me?", 40, palette::ink);
   box.gameObject().SetActive(false);
   intro.dialogueBox = box.gameObject();
 
-  RectTransform& button = MakeRect("DayButton", canvasRoot, {0.5f, 0.12f}, {0, 0}, {520, 150});
+  RectTransform& button = MakeRect("DayButton", canvasRoot, {0.5f, 0.11f}, {0, 0}, {520, 150});
   AddImage(button, Sprites::RoundedRect(75), palette::pink);
   button.gameObject().AddComponent<Button>();
   RectTransform& sun = MakeRect("Icon", button, {0.0f, 0.5f}, {90, 0}, {76, 76});
@@ -627,7 +627,7 @@ Template ThriftShopTemplate() {
 
     // The shop's sequencer: the customer's order, then the pick.
     Sequencer sequencer = MakeSequencer(root);
-    GameObject& introStep = AddStepSlot(sequencer.lists, "NewIntro", {0.0f, 2.0f, -5.6f}, {0.0f, 1.75f, 1.5f}, "");
+    GameObject& introStep = AddStepSlot(sequencer.lists, "NewIntro", {0.0f, 1.2f, -6.0f}, {0.0f, 0.75f, 1.5f}, "");
     auto& intro = introStep.AddComponent<game::NewIntro>();
     intro.charHeadAnim = faceAnim;
     RectTransform& introUi = dynamic_cast<RectTransform&>(sequencer.lists.ui->GetChild(0));
@@ -656,13 +656,13 @@ Template ThriftShopTemplate() {
 
     RectTransform& pickUi = dynamic_cast<RectTransform&>(sequencer.lists.ui->GetChild(1));
     // The VIP badge shows while a VIP piece is in front (the rack's shine).
-    RectTransform& vip = Pill("VipBadge", pickUi, {0.68f, 0.3f}, {0, 0}, {420, 150},
+    RectTransform& vip = Pill("VipBadge", pickUi, {0.66f, 0.3f}, {0, 0}, {470, 150},
                               Color(1.0f, 0.8f, 0.35f, 1.0f), "", 0, palette::ink);
     AddImage(MakeRect("Star", vip, {0.0f, 0.5f}, {75, 0}, {80, 80}), StarSprite(), Color::white()).raycastTarget =
         false;
-    AddText(MakeRect("Label", vip, {0.5f, 0.68f}, {40, 0}, {300, 70}), "VIP look", 48, palette::ink,
+    AddText(MakeRect("Label", vip, {0.5f, 0.68f}, {55, 0}, {320, 70}), "VIP look", 48, palette::ink,
             TextAnchor::MiddleCenter, true);
-    AddText(MakeRect("Hint", vip, {0.5f, 0.28f}, {40, 0}, {300, 50}), "with a short video", 30, palette::ink);
+    AddText(MakeRect("Hint", vip, {0.5f, 0.28f}, {55, 0}, {320, 50}), "with a short video", 30, palette::ink);
     vip.gameObject().SetActive(false);
     pick.shineFX = vip.gameObject();
     wheel.shineFX = vip.gameObject();
