@@ -259,7 +259,7 @@ TEST_F(ClotheSelectionTest, VipRackReportsTheOfferAtStepStart) {
   services.rewardedReady = false;
   pick->OnStepStart();
   ASSERT_EQ(services.CallsOf("LogEvent").size(), 1u);
-  const auto& call = services.CallsOf("LogEvent")[0];
+  const auto call = services.CallsOf("LogEvent")[0];
   EXPECT_EQ(call.name, "rvImpression");
   const publisher::EventParams expected{{"location", std::string("VIPClotheSelection")},
                                         {"adReady", 0},
