@@ -585,8 +585,10 @@ Template ThriftShopTemplate() {
       hanger.transform().localPosition = turn * Vec3(0.0f, kRackRingHeight, -kRackRingRadius);
       // The whole garment, from the hook down past the hem of the longest gown.
       wheel.Colliders.emplace_back(hanger.AddComponent<BoxCollider>(Vec3(0.3f, 0.62f, 0.1f), Vec3(0, -0.28f, 0)));
+      // Turning stops the sway; a VIP piece arriving in front starts it again.
       auto& sway = hanger.AddComponent<Animator>(SwayController());
       sway.SetEnabled(false);
+      wheel.anim.emplace_back(sway);
       *slots[i] = hanger;
       onRack.emplace_back(hanger);
     }
@@ -652,7 +654,6 @@ Template ThriftShopTemplate() {
     pick.noAdsCanvas = NoAdsToast();
     wheel.sparkleFX = rackGlitter.gameObject();
     wheel.sparkleFX2 = handGlitter.gameObject();
-    wheel.anim.emplace_back(keeperAnim);
 
     RectTransform& pickUi = dynamic_cast<RectTransform&>(sequencer.lists.ui->GetChild(1));
     // The VIP badge shows while a VIP piece is in front (the rack's shine).

@@ -114,6 +114,8 @@ void ClotheSelection::Update() {
     }
   }
   if (wheel && wheel->TurnOffTutorial && !OffClickTutorial) Show(clickTutorial, true);
+  // Development shortcut: on to the level without a tap.
+  if (Input::GetKey(KeyCode::M)) NextLevel();
 }
 
 void ClotheSelection::OnTapTheClothe() {
@@ -152,7 +154,7 @@ void ClotheSelection::OnTapTheClothe() {
 }
 
 void ClotheSelection::NextLevel() {
-  if (committed_) return;
+  if (committed_ || waitingForAd_) return;
   waitingForAd_ = true;
   Ref<ClotheSelection> self(this);
   publisher::Services::Get().ShowInterstitial("flipStart", [self] {
