@@ -44,7 +44,7 @@ void Intro::OnStepStart() {
   if (Text* price = numberText.get()) price->text = "$" + std::to_string(RandomInt(1, 9));
   // The level's intro screen is the one the game manager's intro flag governs; entering the
   // step raises it (other screens lower it while they cover the intro).
-  if (GameManager* gm = GameManager::instance.get()) gm->intro = true;
+  if (GameManager* gm = GameManager::instance.get()) gm->introOn();
   Invoke("showDialogue", kDialogueDelay, [this] { showDialogue(); });
   canClick = false;
   LevelManager* lm = LevelManager::instance.get();
