@@ -42,9 +42,6 @@ void Intro::OnStepStart() {
     if (Button* b = button->GetComponent<Button>()) click_ = b->onClick.Subscribe([this] { StartFromTap(); });
   if (ChangeOutfit* outfit = Outfit()) outfit->initialClothes();
   if (Text* price = numberText.get()) price->text = "$" + std::to_string(RandomInt(1, 9));
-  // The level's intro screen is the one the game manager's intro flag governs; entering the
-  // step raises it (other screens lower it while they cover the intro).
-  if (GameManager* gm = GameManager::instance.get()) gm->introOn();
   Invoke("showDialogue", kDialogueDelay, [this] { showDialogue(); });
   canClick = false;
   LevelManager* lm = LevelManager::instance.get();
@@ -52,6 +49,9 @@ void Intro::OnStepStart() {
     StartGame(true);
     return;
   }
+  // The game manager's intro flag governs this screen; entering the step raises it (screens
+  // that cover the intro lower it meanwhile). A skipped intro never shows, not even for a frame.
+  if (GameManager* gm = GameManager::instance.get()) gm->introOn();
   Invoke("ShowVIP", kButtonDelay, [this] { ShowVIP(); });
   Invoke("ShowNextButton", kButtonDelay, [this] { ShowNextButton(); });
 }

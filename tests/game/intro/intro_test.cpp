@@ -189,11 +189,13 @@ TEST_F(IntroTest, SkipIntroStartsPlayInTheSameFrameWithoutTheButtonOrTheFanfare)
   EXPECT_TRUE(services.CallsOf("MissionStarted").empty());
   runner.Step();
   EXPECT_EQ(cutStarts, 1);  // the manager advanced at the end of that frame
+  EXPECT_FALSE(introCanvas->activeSelf());  // never shown, not even for that frame
   EXPECT_FALSE(intro().targetPictureAnim->WasTriggered("out"));
   EXPECT_EQ(HapticCount(), 0);
   EXPECT_EQ(SoundsPlaying(), 0);
   runner.RunFor(2.0f);
   EXPECT_FALSE((*dayButton).activeSelf());
+  EXPECT_FALSE(introCanvas->activeSelf());
   EXPECT_FALSE(intro().canClick);
   EXPECT_EQ(cutStarts, 1);
   EXPECT_EQ(outroStarts, 0);
