@@ -110,16 +110,16 @@ const std::array<UnlockableIcon, 4>& UnlockableIcons() {
 
 LevelHeader BuildLevelHeader(Transform& canvas) {
   LevelHeader h;
-  RectTransform& root = MakeRect("LevelTracker", canvas, {0.5f, 1.0f}, {-70, -30}, {820, 250});
+  RectTransform& root = MakeRect("LevelTracker", canvas, {0.0f, 1.0f}, {36, -24}, {720, 236});
   h.levelTracker = root.gameObject();
-  AddImage(MakeRect("Shadow", root, {0.5f, 0.5f}, {0, -6}, {836, 262}), Sprites::RoundedRect(56), palette::shade);
+  AddImage(MakeRect("Shadow", root, {0.5f, 0.5f}, {0, -6}, {732, 244}), Sprites::RoundedRect(56), palette::shade);
   AddImage(MakeStretched("Panel", root), Sprites::RoundedRect(52), Color(1, 1, 1, 0.95f));
 
-  h.levelText = AddText(MakeRect("LevelText", root, {0.0f, 1.0f}, {36, -18}, {300, 64}), "Day 3", 46,
+  h.levelText = AddText(MakeRect("LevelText", root, {0.0f, 1.0f}, {32, -14}, {300, 64}), "Day 3", 46,
                         palette::ink, TextAnchor::MiddleLeft, true);
 
   // The bar toward the next tool, its percentage and, at its end, the tool itself.
-  RectTransform& bar = MakeRect("Bar", root, {0.0f, 0.5f}, {36, 6}, {580, 52});
+  RectTransform& bar = MakeRect("Bar", root, {0.0f, 0.5f}, {32, 6}, {490, 52});
   AddImage(bar, Sprites::RoundedRect(26), kTrack);
   RectTransform& fillArea = MakeStretched("FillArea", bar);
   fillArea.SetOffsetMin({8, 8});
@@ -133,16 +133,16 @@ LevelHeader BuildLevelHeader(Transform& canvas) {
   h.levelSliderText = AddText(MakeStretched("LevelSliderText", bar), "45%", 32, palette::ink,
                               TextAnchor::MiddleCenter, true);
 
-  RectTransform& tool = MakeRect("Tool", root, {1.0f, 0.5f}, {-40, 6}, {132, 132});
+  RectTransform& tool = MakeRect("Tool", root, {1.0f, 0.5f}, {-30, 6}, {128, 128});
   h.levelTrackerIcon = AddImage(MakeStretched("LevelTrackerIcon", tool), UnlockableIcons()[0].shadow, Color::white());
-  RectTransform& notif = MakeRect("ToolNotif", tool, {1.0f, 1.0f}, {26, 14}, {96, 42});
+  RectTransform& notif = MakeRect("ToolNotif", tool, {1.0f, 1.0f}, {18, 12}, {96, 42});
   AddImage(notif, Sprites::RoundedRect(21), kSun);
   AddText(MakeStretched("Label", notif), "NEW", 26, palette::ink, TextAnchor::MiddleCenter, true);
   notif.gameObject().SetActive(false);
   h.toolNotif = notif.gameObject();
 
   // The tools of the track, in order; a grey cover with a lock marks those not won yet.
-  RectTransform& unlockables = MakeRect("Unlockables", root, {0.0f, 0.0f}, {36, 16}, {4 * 76.0f, 64});
+  RectTransform& unlockables = MakeRect("Unlockables", root, {0.0f, 0.0f}, {32, 14}, {4 * 76.0f, 64});
   h.unlockablesParent = unlockables.gameObject();
   for (int j = 0; j < 4; ++j) {
     RectTransform& slot = MakeRect("Unlockable" + std::to_string(j), unlockables, {0.0f, 0.5f}, {j * 76.0f, 0},

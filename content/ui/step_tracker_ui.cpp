@@ -158,7 +158,7 @@ Template StepTrackerEntryTemplate() {
     // The line back to the previous entry fills the gap between the badges at rest.
     RectTransform& connector = MakeRect("Connector", holder, {0.5f, 0.5f}, {-kSpacing / 2, 0},
                                         {kSpacing - kBadge - 2.0f * 13.0f, 8});
-    AddImage(connector, Sprites::RoundedRect(4), Color(1, 1, 1, 0.9f));
+    AddImage(connector, Sprites::RoundedRect(4), palette::pink);
     parts.connector = connector.gameObject();
 
     RectTransform& badge = MakeRect("Badge", holder, {0.5f, 0.5f}, {0, 0}, {kBadge, kBadge});
