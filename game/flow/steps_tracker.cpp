@@ -31,6 +31,13 @@ Transform* HighlightPart(GameObject& entry) {
   return holder.childCount() < 2 ? nullptr : &holder.GetChild(1);
 }
 
+// Destroying an object flags only that object; its whole subtree goes with it.
+bool Leaving(const GameObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (t->gameObject().isDestroying()) return true;
+  return false;
+}
+
 GameObject* CurrentStepObject() {
   StepsManager* steps = StepsManager::instance.get();
   Step* step = steps ? steps->GetCurrentStep() : nullptr;
@@ -42,7 +49,7 @@ GameObject* CurrentStepObject() {
 void StepsTracker::Awake() {
   // A tracker on its way out (the previous level's) gives way to the new one.
   StepsTracker* existing = instance.get();
-  if (existing && existing != this && !existing->gameObject().isDestroying()) {
+  if (existing && existing != this && !Leaving(existing->gameObject())) {
     Destroy(*this);
     return;
   }
@@ -79,7 +86,7 @@ void StepsTracker::PopulateTracker() {
   std::vector<GameObject*> live;
   const Transform& list = steps->stepParent->transform();
   for (int i = 0; i < list.childCount(); ++i)
-    if (GameObject& g = list.GetChild(i).gameObject(); !g.isDestroying()) live.push_back(&g);
+    if (GameObject& g = list.GetChild(i).gameObject(); !Leaving(g)) live.push_back(&g);
 
   // The first and the last step (the intro and the recap) get no entry.
   for (size_t i = 1; i + 1 < live.size(); ++i) {
