@@ -5,6 +5,7 @@
 
 #include "content/animations.h"
 #include "content/templates/templates.h"
+#include "content/ui/level_header_ui.h"
 #include "content/ui/step_tracker_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
@@ -81,6 +82,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
         .AddComponent<game::TapToFinishDayStep>();
 
     AddStepTracker(root, lists);
+    ShowHeaderOnIntro(*lists.steps);
   }};
 }
 

@@ -9,6 +9,8 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/step.h"
 
 namespace content {
 
@@ -179,7 +181,18 @@ LevelHeader BuildLevelHeader(Transform& canvas) {
 
   // A display: taps reach what lies under it.
   for (Graphic* g : root.gameObject().GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+  root.gameObject().SetActive(false);
   return h;
+}
+
+void ShowHeaderOnIntro(Transform& steps) {
+  Transform* intro = steps.Find("Intro");
+  game::Step* step = intro ? intro->GetComponent<game::Step>() : nullptr;
+  if (!step) return;
+  step->onStepStarted.push_back([] {
+    if (game::GameManager* gm = game::GameManager::instance.get())
+      if (GameObject* header = gm->levelTracker.get()) header->SetActive(true);
+  });
 }
 
 }  // namespace content

@@ -40,7 +40,12 @@ struct UnlockableIcon {
 };
 const std::array<UnlockableIcon, 4>& UnlockableIcons();
 
-// Builds the header under `canvas` (anchored to its top) and returns its parts.
+// Builds the header under `canvas` (anchored to its top), hidden, and returns its parts. Until
+// the game manager fills it for the day's level it has nothing true to show.
 LevelHeader BuildLevelHeader(engine::Transform& canvas);
+
+// Shows the game manager's header when the step named "Intro" among `steps` starts. The game
+// manager fills it right after (and hides it when every tool is won); play start hides it.
+void ShowHeaderOnIntro(engine::Transform& steps);
 
 }  // namespace content

@@ -99,6 +99,7 @@ TEST(LevelHeaderTest, BuildsEveryPartTheGameManagerFills) {
   EXPECT_EQ(h.levelSlider->fillMethod, UIImage::FillMethod::Horizontal);
   EXPECT_EQ(h.levelSliderText->text, "45%");
   EXPECT_EQ(h.levelText->text, "Day 3");
+  EXPECT_FALSE(h.levelTracker->activeSelf());  // until a level fills it
   EXPECT_FALSE(h.toolNotif->activeSelf());
   EXPECT_FALSE(h.fiveDayTrack->activeSelf());
   for (auto* part : {h.levelSlider->gameObject().transform().parent(), &h.toolNotif->transform(),
@@ -181,10 +182,14 @@ class GameDayTest : public ::testing::Test {
 
 TEST_F(GameDayTest, HeaderShowsTheDayUntilPlayAndTheRowShowsTheHandsOnSteps) {
   runner.engine().LoadSceneNow(1);
-  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "Intro"; }));
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "ClotheSelection"; }));
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(gm->levelTracker && gm->levelText && gm->levelSliderText && gm->levelTrackerIcon);
+  // At the rack the header has no day's level to tell about yet.
+  EXPECT_FALSE(gm->levelTracker->activeInHierarchy());
+
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "Intro"; }));
   EXPECT_TRUE(gm->levelTracker->activeInHierarchy());
   EXPECT_EQ(gm->levelText->text, "Day 1");
   EXPECT_EQ(gm->levelSliderText->text, "0%");
