@@ -112,16 +112,17 @@ const std::array<UnlockableIcon, 4>& UnlockableIcons() {
 
 LevelHeader BuildLevelHeader(Transform& canvas) {
   LevelHeader h;
-  RectTransform& root = MakeRect("LevelTracker", canvas, {0.0f, 1.0f}, {36, -24}, {720, 236});
+  // Below the menu bar (pause and settings on the left, the balance on the right).
+  RectTransform& root = MakeRect("LevelTracker", canvas, {0.5f, 1.0f}, {0, -190}, {860, 236});
   h.levelTracker = root.gameObject();
-  AddImage(MakeRect("Shadow", root, {0.5f, 0.5f}, {0, -6}, {732, 244}), Sprites::RoundedRect(56), palette::shade);
+  AddImage(MakeRect("Shadow", root, {0.5f, 0.5f}, {0, -6}, {872, 244}), Sprites::RoundedRect(56), palette::shade);
   AddImage(MakeStretched("Panel", root), Sprites::RoundedRect(52), Color(1, 1, 1, 0.95f));
 
   h.levelText = AddText(MakeRect("LevelText", root, {0.0f, 1.0f}, {32, -14}, {300, 64}), "Day 3", 46,
                         palette::ink, TextAnchor::MiddleLeft, true);
 
   // The bar toward the next tool, its percentage and, at its end, the tool itself.
-  RectTransform& bar = MakeRect("Bar", root, {0.0f, 0.5f}, {32, 6}, {490, 52});
+  RectTransform& bar = MakeRect("Bar", root, {0.0f, 0.5f}, {32, 6}, {630, 52});
   AddImage(bar, Sprites::RoundedRect(26), kTrack);
   RectTransform& fillArea = MakeStretched("FillArea", bar);
   fillArea.SetOffsetMin({8, 8});

@@ -23,7 +23,7 @@ namespace {
 constexpr int kIconSize = 128;
 constexpr float kBadge = 100.0f;     // badge diameter at rest
 constexpr float kSpacing = 150.0f;   // between entry centres
-constexpr float kRowTop = -170.0f;   // below the balance pill
+constexpr float kRowTop = -230.0f;   // clear of the menu bar, even enlarged
 
 // Icon colours: the palette's, a touch deeper so they read on the white badge.
 constexpr Color kInk = palette::ink;
