@@ -252,7 +252,6 @@ TEST_F(TrackerTest, SecondTrackerRemovesItselfButALeavingOneGivesWay) {
 
 TEST_F(TrackerTest, WithoutASequencerTheRowWaitsToBeBuilt) {
   Build({"Intro", "CutClothes", "Outro"});
-  GameObject& lone = GameObject::Create("Lone");
   StepsManager::instance = nullptr;
   tracker->PopulateTracker();
   EXPECT_FALSE(tracker->isPopulated);
@@ -261,7 +260,6 @@ TEST_F(TrackerTest, WithoutASequencerTheRowWaitsToBeBuilt) {
   PlayTo(1);
   EXPECT_TRUE(tracker->isPopulated);
   EXPECT_EQ(EntryCount(), 1);
-  (void)lone;
 }
 
 // The level's authored hooks drive the row: hands-on steps show it, styling hides it, and a
