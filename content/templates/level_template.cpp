@@ -5,7 +5,9 @@
 
 #include "content/animations.h"
 #include "content/templates/templates.h"
+#include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
+#include "content/ui/step_tracker_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "game/character/change_outfit.h"
@@ -78,6 +80,9 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     AddStepSlot(lists, "PhotoMode", full, fullLook, "Tap to take the photo").AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "Outro", full, fullLook, "Tap to post it and start the next day")
         .AddComponent<game::TapToFinishDayStep>();
+
+    AddStepTracker(root, lists);
+    ShowHeaderOnIntro(*lists.steps);
   }};
 }
 
