@@ -14,7 +14,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/sprites.h"
+#include "content/ui/screens_ui.h"
 #include "game/economy/unlock_system.h"
+#include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/utility.h"
 #include "content/sounds/sound_effects.h"
@@ -84,6 +86,12 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
                          {14, nullptr, nullptr, nullptr, nullptr, game::Unlockable::iron},
                          {22, nullptr, nullptr, nullptr, nullptr, game::Unlockable::XL_Tag}};
 
+  // Characters 0-3 are free, 4 and 5 are bought, 6 and 7 come with a rewarded ad.
+  auto& registry = GameObject::Create("UnlockableItems").AddComponent<game::UnlockableItems>();
+  registry.itemList.characterLocked = {false, false, false, false, true, true, true, true};
+  registry.itemRewardedAds.characterRewardedLocked = {false, false, false, false, false, false, true, true};
+  registry.characterCostList = {0, 0, 0, 0, 300, 500, 0, 0};
+
   // The UI canvas the screens hang under.
   Canvas& ui = MakeCanvas("UI", nullptr, 0);
   RectTransform& balancePill = MakeRect("Balance", ui.transform(), {1.0f, 1.0f}, {-40, -60}, {260, 90});
@@ -121,6 +129,9 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.menuEnvironment = menu;
   gm.thriftShop = thrift;
   gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+  BuildManagerScreens(gm, ui.transform());
+  registry.canvasParent = ui.gameObject();
+  registry.notEnoughMoney = NotEnoughMoneyTemplate();
 }
 
 }  // namespace content

@@ -58,6 +58,12 @@ class Event {
     });
   }
 
+  // A listener for the event's whole life, as a scene author binds a button to an operation: no
+  // token to keep. Capture only what outlives the event, or weak references.
+  void AddListener(std::function<void(Args...)> handler) {
+    state_->handlers.push_back({state_->nextId++, std::move(handler)});
+  }
+
   void Invoke(Args... args) {
     // Snapshot the ids so handlers may subscribe or unsubscribe during the call.
     std::shared_ptr<State> keep = state_;

@@ -124,4 +124,15 @@ std::shared_ptr<Sprite> Sprites::CheckMark(int size) {
   });
 }
 
+std::shared_ptr<Sprite> Sprites::Cross(int size) {
+  size = std::clamp(size, 8, 1024);
+  const float s = float(size);
+  const Vec2 a(0.24f * s, 0.24f * s), b(0.76f * s, 0.76f * s), c(0.24f * s, 0.76f * s), d(0.76f * s, 0.24f * s);
+  const float halfWidth = 0.075f * s;
+  return Make("ui/cross/" + std::to_string(size), size, size, Vec4(0.0f), [=](Vec2 p) {
+    const float dist = std::min(SegmentDistance(p, a, b), SegmentDistance(p, c, d));
+    return halfWidth - dist + 0.5f;
+  });
+}
+
 }  // namespace engine

@@ -23,6 +23,8 @@ class Sprites {
   // A round glow: opaque centre fading to clear at the edge.
   static std::shared_ptr<Sprite> SoftCircle(int diameter = 128);
   static std::shared_ptr<Sprite> CheckMark(int size = 64);
+  // Two crossed strokes, the "wrong" counterpart of the check mark.
+  static std::shared_ptr<Sprite> Cross(int size = 64);
 };
 
 }  // namespace engine

@@ -269,6 +269,7 @@ void GameManager::SpawnNewLevel(int index) {
   Show(avatarPanel, currentLevelIndex == 0);
   if (lm) lm->StartLevel();
   if (auto* unlocks = UnlockSystem::instance.get()) unlocks->SetLevel(currentLevelIndex);
+  SetLevelHeader2();
 }
 
 void GameManager::moveLevels(int /*index*/) {

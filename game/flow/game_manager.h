@@ -14,7 +14,9 @@
 namespace engine {
 class Animator;
 class Material;
+class Sprite;
 class Text;
+class UIImage;
 }  // namespace engine
 
 namespace game {
@@ -49,6 +51,30 @@ class GameManager : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> objectsToDeactivateUponStart;
   engine::Ref<engine::GameObject> mainGameEnvironment, menuEnvironment, thriftShop;
   engine::Ref<engine::GameObject> levelTracker, avatarPanel, notif;
+  // Progress header: the day, the bar toward the next tool and the tools already won.
+  engine::Ref<engine::UIImage> levelSlider, levelTrackerIcon;
+  engine::Ref<engine::Text> levelSliderText, levelText;
+  engine::Ref<engine::GameObject> toolNotif, unlockablesParent;
+  // The five-day variant: one text and one gift image per day of the group, and the bar's fill
+  // for each position in the group.
+  std::vector<engine::Ref<engine::Text>> levelTexts;
+  std::vector<engine::Ref<engine::UIImage>> giftImages;
+  std::vector<float> levelTrackerSliderValues;
+
+  // Screens around a level.
+  engine::Ref<engine::GameObject> character;             // child i = toggle of character i
+  engine::Ref<engine::GameObject> characterGroupParent;  // toggles locked during a change
+  engine::Template noAdsCanvas;
+  engine::Template shopTemplate;
+  std::vector<engine::Ref<engine::GameObject>> deactiveObjects;
+  engine::Ref<engine::GameObject> playerFeedback;
+  engine::Ref<engine::UIImage> feedbackImage;
+  std::shared_ptr<engine::Sprite> positiveFeedback, negativeFeedback;
+  engine::Ref<engine::GameObject> playerFeedback2_greenZone, playerFeedback2_redZone,
+      playerFeedback2_yellowZone, playerFeedback2_whiteZone;
+  engine::Ref<engine::UIImage> globalSliderImage;
+  std::vector<std::shared_ptr<engine::Sprite>> globalSliderSprites;
+  engine::Ref<engine::GameObject> tutorialResize, tutorialFlip;
   // Turns the catalogue's material names into the content's materials.
   std::function<std::shared_ptr<engine::Material>(const std::string&)> materialLibrary;
 
@@ -69,6 +95,7 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> currentThriftShop;
   engine::Ref<engine::GameObject> stepUI;
   int numOfWrongAdjustments = 0;
+  bool resizeTutorialShown = false, flipTutorialShown = false;
   bool isShop = false, isChanging = false, rotateBack = false, isRewarded = false,
        isUnlocked = false, shopBuy = false, isFlagged = false, isFinishChanging = true,
        isOnChangeCharacter = false, intro = false;
@@ -104,6 +131,40 @@ class GameManager : public engine::Component {
   void resetLevels();
   void ResetPlayerPrefLevel();
 
+  // --- screens, character change, transitions and feedback ---
+  // Switches the player's character (UI toggles and lock prompts); rewarded characters go
+  // through a rewarded ad first.
+  void changeCharacter(int index);
+  // Ends a character change: removes the previous thrift shop, unlocks the toggles.
+  void DestroyIntro();
+  void ChangeCharacterOn();
+  void ChangeCharacterOff();
+  void ShowAvatarPage(bool show);
+  void GoShop();
+  // Swaps in the shop at once and hides the other screens a second later.
+  engine::Routine WaitForFader();
+  void OutShop();
+  void turnThrift();
+  void OnGreenScreen();
+  void OffGreenScreen();
+  void ShowPhotoModeEnvironment();
+  void OnFader();
+  void OffFader();
+  void TriggerTransition(bool isIn);
+  void DisableTransition();
+  void introOn() { intro = true; }
+  void introOff() { intro = false; }
+  void SetStepUI(engine::Transform* newStepUI);
+  void NextStep();
+  // Shows the right/wrong badge; `color` ("green", "red", "yellow", anything else) picks the
+  // gauge zone that lights, an empty one picks by `isCorrect`.
+  void TriggerFeedback(bool isCorrect, const std::string& color = "");
+  void SetGlobalSliderSprite(int index);
+  void ShowTutorial(const std::string& tutorialName);
+  // The progress header filled at every level spawn, and the five-day variant.
+  void SetLevelHeader2();
+  void SetLevelHeader();
+
  protected:
   void Awake() override;
   void Start() override;
@@ -113,6 +174,8 @@ class GameManager : public engine::Component {
   void ApplyToUnlock(int stage);
   void SetCharacterOnRecords(int character, bool includeRackHair);
   engine::Routine StartSequence(bool skipIntro);
+  engine::Routine FeedbackRoutine(bool isCorrect, std::string color);
+  void FinishCharacterChange(int index);
   void FadeOut();
   std::shared_ptr<engine::Material> ResolveMaterial(const std::string& name) const;
 };
