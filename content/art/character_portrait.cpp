@@ -104,7 +104,7 @@ std::shared_ptr<Texture2D> Render(int head, int skin, int hair, Color background
   constexpr int kSuper = 2;
   const int big = size * kSuper;
   // The head a little above the middle, with room for hair on top and the shoulders below.
-  const Frame frame{{b.headCenter.x, b.headCenter.y - 0.035f}, b.headRadii.y * 1.65f, big};
+  const Frame frame{{b.headCenter.x, b.headCenter.y - 0.02f}, b.headRadii.y * 1.55f, big};
   Target target(big);
 
   auto skinTex = SkinBaseTexture(skin);

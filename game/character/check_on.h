@@ -19,6 +19,8 @@ class CheckOn : public engine::Component {
   // Holds the toggles; child i is character i.
   engine::Ref<engine::GameObject> parent;
   std::vector<engine::Ref<engine::Toggle>> toggles;
+  // Also brings them in line whenever this object is shown (a panel that opens on the choice).
+  bool iconChangeOnEnable = false;
 
   // Switches every toggle but the saved character's off, then that one on.
   void IconChange();
@@ -27,6 +29,9 @@ class CheckOn : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override {
+    if (iconChangeOnEnable) IconChange();
+  }
 };
 
 }  // namespace game
