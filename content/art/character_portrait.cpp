@@ -26,9 +26,9 @@ struct Frame {
   Vec2 centre;     // world x, y at the middle of the picture
   float halfSize;  // world units from the middle to an edge
   int pixels;
-  // Front view: the model faces -Z, so her +X is the viewer's left.
+  // Front view, as the game's cameras see her: looking along +Z, with +X to the right.
   Vec3 Project(const Vec3& p) const {
-    return {(-(p.x - centre.x) / halfSize * 0.5f + 0.5f) * float(pixels),
+    return {((p.x - centre.x) / halfSize * 0.5f + 0.5f) * float(pixels),
             ((p.y - centre.y) / halfSize * 0.5f + 0.5f) * float(pixels), p.z};
   }
 };
