@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCategory, AutoToggleKeysTest,
                                            OutfitCase{ClotheType::hip, keys::HipNum, {}},
                                            OutfitCase{ClotheType::shoe, keys::ShoeNum, {}},
                                            OutfitCase{ClotheType::hair, keys::HairNum, {}},
-                                           OutfitCase{ClotheType::acce, keys::AcceNum, {}}));
+                                           OutfitCase{ClotheType::acce, keys::AcceNum, {}}),
+                         [](const ::testing::TestParamInfo<OutfitCase>& info) { return std::string(info.param.optionKey); });
 
 TEST_F(AutoToggleTest, InTheShopTheFirstOptionComesUpAsARestoration) {
   auto& gm = GameObject::Create("GameManager").AddComponent<GameManager>();
