@@ -25,6 +25,7 @@ class RecordingServices : public Services {
   bool rewardedReady = true;
   bool rewardEarned = true;  // result passed to rewarded callbacks
   ConsentState consent = ConsentState::UNKNOWN;
+  std::string privacyPolicyUrl, termsOfUseUrl;
 
   void Setup() override;
   void ShowBanner() override;
@@ -39,6 +40,8 @@ class RecordingServices : public Services {
   void MissionFailed(const EventParams& params) override;
   ConsentState GetConsentState() override;
   void ShowPrivacySettings() override;
+  std::string PrivacyPolicyUrl() override { return privacyPolicyUrl; }
+  std::string TermsOfUseUrl() override { return termsOfUseUrl; }
 
   // Runs the oldest pending callback; false when none is pending.
   bool Deliver();

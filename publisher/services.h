@@ -48,6 +48,11 @@ class Services {
   virtual ConsentState GetConsentState() = 0;
   virtual void ShowPrivacySettings() = 0;
 
+  // The publisher's privacy-policy and terms-of-use pages, as configured; empty when there is
+  // none. The game opens only https addresses from here.
+  virtual std::string PrivacyPolicyUrl() { return {}; }
+  virtual std::string TermsOfUseUrl() { return {}; }
+
   // The package the game talks to. Until one is installed it is a recording fake that fills
   // every ad at once, so nothing ever calls through a null pointer.
   static Services& Get();

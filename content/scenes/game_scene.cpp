@@ -4,6 +4,7 @@
 #include "content/animations.h"
 #include "content/scenes/scenes.h"
 #include "content/templates/templates.h"
+#include "content/ui/menu_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
@@ -94,12 +95,9 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
 
   // The UI canvas the screens hang under.
   Canvas& ui = MakeCanvas("UI", nullptr, 0);
-  RectTransform& balancePill = MakeRect("Balance", ui.transform(), {1.0f, 1.0f}, {-40, -60}, {260, 90});
-  AddImage(balancePill, Sprites::RoundedRect(44), Color(1, 1, 1, 0.92f));
-  RectTransform& coin = MakeRect("Coin", balancePill, {0.0f, 0.5f}, {20, 0}, {60, 60});
-  AddImage(coin, Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f, 1.0f));
-  Text& balanceText = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {160, 80}), "0", 46,
-                              palette::ink, TextAnchor::MiddleRight, true);
+  // The menu bar (pause, settings, balance), its panels, the UI controller and the no-ads notice.
+  const MenuUI menuUi = BuildMenuUI(ui);
+  Text& balanceText = *menuUi.balanceText;
 
   // The day transition and the fader sit above everything.
   Canvas& transitionCanvas = MakeCanvas("TransitionCanvas", nullptr, 90);
@@ -129,6 +127,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.menuEnvironment = menu;
   gm.thriftShop = thrift;
   gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+  gm.noAdsCanvas = menuUi.noAdsCanvas;
   BuildManagerScreens(gm, ui.transform());
   registry.canvasParent = ui.gameObject();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();

@@ -10,10 +10,18 @@ namespace game {
 
 using namespace engine;
 
-void HapticManager::Start() { isBlocked = Prefs::GetInt(keys::hapticBlocked) == 1; }
+void HapticManager::Awake() {
+  instance = this;
+  // At creation, so the vibration switch of the same scene shows the saved state whichever of
+  // the two starts first.
+  isBlocked = Prefs::GetInt(keys::hapticBlocked) == 1;
+}
 
 void HapticManager::ToggleHaptic() {
   isBlocked = !isBlocked;
+  // A held repeat would otherwise outlive the block: the tool's release calls the stop while
+  // blocked, which does nothing, and the phone would buzz on once vibration is back on.
+  if (isBlocked) StopAllCoroutines();
   Log(std::string("HAPTIC BLOCKED : ") + (isBlocked ? "True" : "False"));
   Prefs::SetInt(keys::hapticBlocked, isBlocked ? 1 : 0);
 }

@@ -16,6 +16,7 @@ class HapticManager : public engine::Component {
   float continousHapticInterval = 0.12f;
   bool isBlocked = false;
 
+  // Flips and saves the vibration-off setting; switching it on also ends a held repeat.
   void ToggleHaptic();
   void ButtonHaptic();
   void LightHaptic();
@@ -24,8 +25,7 @@ class HapticManager : public engine::Component {
   void StopContinousHaptic();
 
  protected:
-  void Awake() override { instance = this; }
-  void Start() override;
+  void Awake() override;
 
  private:
   void Vibrate(engine::HapticType type);

@@ -23,18 +23,32 @@ void PolicySettingSetup::OpenSettingPopUp() {
 
 void PolicySettingSetup::PrivacySettingsButtonClick() { publisher::Services::Get().ShowPrivacySettings(); }
 
-void PolicySettingSetup::OpenPage(const std::string& url) {
-  // Pages come from settings; anything but a plain https address is refused rather than
-  // handed to the system opener.
-  if (url.rfind("https://", 0) != 0 || !engine::Application::IsOpenableURL(url)) {
-    engine::Log("Not opening '" + url + "': only https pages are opened");
-    return;
-  }
-  engine::Application::OpenURL(url);
+PolicySettingSetup::Opener& PolicySettingSetup::opener() {
+  static Opener open = [](std::string_view url) { return engine::Application::OpenURL(url); };
+  return open;
 }
 
-void PolicySettingSetup::PrivacyPolicyButtonClick() { OpenPage(privacyPolicyUrl); }
-void PolicySettingSetup::TermsOfUseButtonClick() { OpenPage(termsOfUseUrl); }
+void PolicySettingSetup::OpenPage(const std::string& url, const char* what) {
+  if (url.empty()) {
+    engine::Log(std::string("No ") + what + " page is configured");
+    return;
+  }
+  // The address comes from settings; anything but a plain https address is refused rather than
+  // handed to the system opener. Only its start is shown, in case it is something pasted.
+  if (url.rfind("https://", 0) != 0 || !engine::Application::IsOpenableURL(url)) {
+    engine::Log(std::string("Not opening the ") + what + " page " + url.substr(0, 80) +
+                ": only https addresses are opened");
+    return;
+  }
+  if (opener()) opener()(url);
+}
+
+void PolicySettingSetup::PrivacyPolicyButtonClick() {
+  OpenPage(publisher::Services::Get().PrivacyPolicyUrl(), "privacy policy");
+}
+void PolicySettingSetup::TermsOfUseButtonClick() {
+  OpenPage(publisher::Services::Get().TermsOfUseUrl(), "terms of use");
+}
 void PolicySettingSetup::ShowRateUsOnButtonClick() { engine::Log("00"); }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -12,9 +14,11 @@ namespace game {
 class PolicySettingSetup : public engine::Component {
  public:
   engine::Ref<engine::GameObject> PrivacySettingButton, PrivacyPolicyButton, TermsOfUseButton;
-  // The publisher's pages; only https addresses are opened.
-  std::string privacyPolicyUrl;
-  std::string termsOfUseUrl;
+
+  // Hands an address to the system (the platform's opener, no shell, by default). Tests swap it
+  // so nothing starts a browser.
+  using Opener = std::function<bool(std::string_view)>;
+  static Opener& opener();
 
   bool ShouldShowPrivacySettings() const;
   void OpenSettingPopUp();
@@ -24,7 +28,9 @@ class PolicySettingSetup : public engine::Component {
   void ShowRateUsOnButtonClick();
 
  private:
-  static void OpenPage(const std::string& url);
+  // The publisher's page (what `what` names in log lines), opened only when it is a configured
+  // https address.
+  static void OpenPage(const std::string& url, const char* what);
 };
 
 }  // namespace game

@@ -21,9 +21,8 @@ void SoundManager::Awake() {
   }
   instance = this;
   DontDestroyOnLoad(gameObject());
-}
-
-void SoundManager::Start() {
+  // Read at creation rather than at start, so the mute switch built in the same scene shows the
+  // saved state whichever of the two starts first. Kept in memory for the rest of the run.
   muted = Prefs::GetInt(keys::isMuted) == 1;
   ApplyVolume();
 }

@@ -39,7 +39,6 @@ class SoundManager : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override;
 
  private:
   void Play(const engine::Template& sound);

@@ -46,8 +46,10 @@ void ToggleHapticButton::UpdateHaptic() {
 
 void ToggleHapticButton::Setup() {
   UpdateSprite();
-  if (Prefs::GetInt(keys::hapticBlocked) == 1)
-    if (HapticManager* haptics = HapticManager::instance.get()) haptics->ToggleHaptic();
+  // Brings the manager in line with the saved setting. Toggling whenever the saved value says
+  // "off" would switch vibration back on for a manager that already read it, and save that.
+  if (HapticManager* haptics = HapticManager::instance.get())
+    if (haptics->isBlocked != (Prefs::GetInt(keys::hapticBlocked) == 1)) haptics->ToggleHaptic();
   UpdateSprite();
   if (auto* button = GetComponent<Button>())
     click_ = button->onClick.Subscribe([this] {

@@ -31,7 +31,8 @@ class ToggleHapticButton : public engine::Component {
   void UpdateHaptic();
   // Shows the sprite of the current state.
   void UpdateSprite();
-  // Refreshes, applies a saved "off" once, refreshes again and binds the click to toggling.
+  // Refreshes, brings the manager in line with the saved setting, refreshes again and binds the
+  // button's click to toggling. Nothing calls it: the settings screen binds UpdateHaptic.
   void Setup();
 
  protected:

@@ -90,6 +90,8 @@ class LocalServices : public Services {
   // Opens the privacy dialog with the current choice; nothing while another dialog or an ad is
   // open.
   void ShowPrivacySettings() override;
+  std::string PrivacyPolicyUrl() override { return config_.privacyPolicyUrl; }
+  std::string TermsOfUseUrl() override { return config_.termsOfUseUrl; }
 
   // --- what is on screen now, for tests and tools (null when not shown) ---
   bool adShowing() const { return ad_ != nullptr; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/platform/application.h"
 #include "engine/storage/file_util.h"
 #include "engine/storage/json.h"
 
@@ -153,6 +154,15 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
         return false;
       }
       next.consentOverride = state;
+    } else if (key == "privacyPolicyUrl" || key == "termsOfUseUrl") {
+      // Handed to the system opener later, so only a plain https address gets in.
+      const std::string url = value.is_string() ? value.get<std::string>() : std::string();
+      const bool https = url.size() > 8 && (url.compare(0, 8, "https://") == 0);
+      if (!https || !engine::Application::IsOpenableURL(url)) {
+        SetError(error, where + ": \"" + key + "\" must be an https address without spaces or quotes");
+        return false;
+      }
+      (key == "privacyPolicyUrl" ? next.privacyPolicyUrl : next.termsOfUseUrl) = url;
     } else {
       SetError(error, where + ": unknown setting " + Quoted(key));
       return false;

@@ -43,6 +43,9 @@ struct LocalServicesConfig {
   // Reported instead of the stored choice until the player picks one in the privacy dialog; lets
   // testers reach the UA and NE states, which no dialog answer gives.
   std::optional<ConsentState> consentOverride;
+  // The pages behind the settings screen's privacy-policy and terms buttons; empty: none.
+  std::string privacyPolicyUrl;
+  std::string termsOfUseUrl;
 
   // Exactly "ready", "none" or "random:P" with P a plain decimal in [0, 1] ("0", "0.25", "1").
   // Anything else gives nullopt and a sentence in `error`.
@@ -53,7 +56,8 @@ struct LocalServicesConfig {
   // Reads a publisher.json settings file: an object with any of "ads" (a fill mode text),
   // "interstitialStartDelaySeconds", "interstitialMinGapSeconds", "interstitialCountdownSeconds",
   // "rewardedSeconds" (non-negative numbers), "seed" (an integer 0..4294967295) and "consent"
-  // ("UA" or "NE"). All or nothing: on any problem (missing or unreadable file, broken JSON, an
+  // ("UA" or "NE"), "privacyPolicyUrl" and "termsOfUseUrl" (https addresses that the platform
+  // opener accepts). All or nothing: on any problem (missing or unreadable file, broken JSON, an
   // unknown key, a bad value) `config` is left as it was and `error` names the file and the
   // problem.
   static bool LoadSettingsFile(const std::filesystem::path& path, LocalServicesConfig& config,

@@ -113,7 +113,9 @@ TEST_F(SettingsFileTest, EveryKeyIsApplied) {
     "interstitialCountdownSeconds": 0,
     "rewardedSeconds": 2,
     "seed": 4294967295,
-    "consent": "NE"
+    "consent": "NE",
+    "privacyPolicyUrl": "https://studio.example/privacy",
+    "termsOfUseUrl": "https://studio.example/terms?lang=en"
   })");
   LocalServicesConfig config;
   std::string error;
@@ -125,6 +127,8 @@ TEST_F(SettingsFileTest, EveryKeyIsApplied) {
   EXPECT_EQ(config.rewardedDuration, 2.0);
   EXPECT_EQ(config.seed, 4294967295u);
   EXPECT_EQ(config.consentOverride, ConsentState::NE);
+  EXPECT_EQ(config.privacyPolicyUrl, "https://studio.example/privacy");
+  EXPECT_EQ(config.termsOfUseUrl, "https://studio.example/terms?lang=en");
 }
 
 TEST_F(SettingsFileTest, KeysLeftOutKeepTheirValues) {
@@ -180,7 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"SeedTooLarge", R"({"seed": 4294967296})", "seed"},
         BadSettings{"FractionalSeed", R"({"seed": 1.5})", "seed"},
         BadSettings{"ConsentFromTheDialog", R"({"consent": "PA"})", "consent"},
-        BadSettings{"ConsentUnknownName", R"({"consent": "yes"})", "consent"}),
+        BadSettings{"ConsentUnknownName", R"({"consent": "yes"})", "consent"},
+        // The pages go to the system opener: plain https only, nothing it could misread.
+        BadSettings{"PolicyOverHttp", R"({"privacyPolicyUrl": "http://studio.example/privacy"})",
+                    "privacyPolicyUrl"},
+        BadSettings{"PolicyAsFile", R"({"privacyPolicyUrl": "file:///etc/passwd"})", "privacyPolicyUrl"},
+        BadSettings{"TermsWithSpace", R"({"termsOfUseUrl": "https://a.example/x y"})", "termsOfUseUrl"},
+        BadSettings{"TermsWithQuote", R"({"termsOfUseUrl": "https://a.example/\"x"})", "termsOfUseUrl"},
+        BadSettings{"TermsNoHost", R"({"termsOfUseUrl": "https://"})", "termsOfUseUrl"},
+        BadSettings{"TermsNotText", R"({"termsOfUseUrl": 5})", "termsOfUseUrl"}),
     [](const ::testing::TestParamInfo<BadSettings>& info) { return info.param.name; });
 
 }  // namespace

@@ -100,9 +100,17 @@ TEST_F(AnalyticsTest, PolicyButtonsFollowTheConsentStateTable) {
   }
   setup.PrivacySettingsButtonClick();
   EXPECT_EQ(fake.CallsOf("ShowPrivacySettings").size(), 1u);
-  setup.privacyPolicyUrl = "file:///etc/passwd";
+  std::vector<std::string> opened;
+  const game::PolicySettingSetup::Opener system = game::PolicySettingSetup::opener();
+  game::PolicySettingSetup::opener() = [&](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  };
+  fake.privacyPolicyUrl = "file:///etc/passwd";
   setup.PrivacyPolicyButtonClick();
-  EXPECT_TRUE(runner.logs().Contains("only https pages are opened"));
+  EXPECT_TRUE(runner.logs().Contains("only https addresses are opened"));
+  EXPECT_TRUE(opened.empty());
+  game::PolicySettingSetup::opener() = system;
 }
 
 }  // namespace

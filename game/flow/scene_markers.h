@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace game {
+
+// Components with no behaviour of their own: scenes attach them so other code and tools can
+// find the objects by type.
+class CheckingExplosion : public engine::Component {};
+class ClampPosition : public engine::Component {};
+class Debugging : public engine::Component {};
+class BeltStart : public engine::Component {};
+
+}  // namespace game
