@@ -55,16 +55,17 @@ TEST_F(CharactersPicture, ThreeBuildsSideBySide) {
     EXPECT_EQ(builder.GetBuild().hairType, m.build.hairType);
   }
   const int w = 720, h = 600;
-  const Image shot = Shoot({0, 1.0f, -4.6f}, {0, 0.9f, 0}, 33.0f, w, h);
+  const Image shot = Shoot({0, 0.95f, -4.6f}, {0, 0.88f, 0}, 30.0f, w, h);
   // Each third holds a model; the faces differ in tone, darkest on the left (the camera looks
   // along +z, so the model at +x stands on the right).
-  const float pixelsPerMetre = 0.5f * float(h) / (4.6f * std::tan(glm::radians(16.5f)));
+  const float pixelsPerMetre = 0.5f * float(h) / (4.6f * std::tan(glm::radians(15.0f)));
   float last = 0.0f;
   for (int i = 0; i < 3; ++i) {
     const int x0 = i * w / 3, x1 = x0 + w / 3;
     EXPECT_GT(content::test::CountNonBackdrop(shot, x0, 0, x1, h), 20000) << "model " << i;
     const int cx = w / 2 + int(std::lround(models[2 - i].x * pixelsPerMetre));
-    const Color face = Mean(shot, cx - 3, int(h * 0.74f), cx + 3, int(h * 0.75f));
+    const int cy = h / 2 + int(std::lround((1.55f - 0.88f) * pixelsPerMetre));  // the cheeks
+    const Color face = Mean(shot, cx - 3, cy - 3, cx + 3, cy + 3);
     const float lum = face.r + face.g + face.b;
     EXPECT_GT(lum, last) << "model " << i;
     last = lum;
