@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/tap_steps.h"
+#include "game/thriftshop/intro.h"
 
 namespace app {
 
@@ -74,7 +75,10 @@ void AutoplayDriver::BeforeFrame() {
   if (AnswerPublisher()) return;
   game::StepsManager* steps = game::StepsManager::instance.get();
   game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
-  if (dynamic_cast<game::TapStep*>(step)) {
+  auto* intro = dynamic_cast<game::Intro*>(step);
+  if (intro && !intro->canClick) {
+    waitFrames_ = 5;  // the Day button is not offered yet
+  } else if (intro || dynamic_cast<game::TapStep*>(step)) {
     // Somewhere in the middle of the picture, away from the header and the bottom bar.
     std::uniform_real_distribution<float> jitter(-0.15f, 0.15f);
     Tap({Screen::width * (0.5f + jitter(rng_)), Screen::height * (0.45f + jitter(rng_))});

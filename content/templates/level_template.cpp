@@ -5,6 +5,7 @@
 
 #include "content/animations.h"
 #include "content/templates/templates.h"
+#include "content/ui/level_intro_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "game/character/change_outfit.h"
@@ -65,8 +66,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
 
     const StepLists& lists = sequencer.lists;
     const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
-    AddStepSlot(lists, "Intro", full, fullLook, "Tap to meet today's customer")
-        .AddComponent<game::TapToStartLevelStep>();
+    AddLevelIntro(root, lists, full, fullLook);
     AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
         .AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
