@@ -45,6 +45,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
   return Template{"Level", [garments](GameObject& root) {
     auto& runtime = root.AddComponent<game::LevelManager>();
     auto& builder = root.AddComponent<game::CharacterBuilder>();
+    builder.isIntro = true;  // her own hair is the styling step's first hair option
     runtime.characterBuildingScript = builder;
 
     // Child 0: the sequencer; child 1: the model (the art faces -Z, toward the cameras).
