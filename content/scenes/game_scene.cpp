@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/sprites.h"
+#include "content/ui/avatar_panel.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/screens_ui.h"
 #include "game/economy/unlock_system.h"
@@ -144,6 +145,10 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
       u.smallIcon = UnlockableIcons()[kind].icon;
       u.smallIconShadow = UnlockableIcons()[kind].shadow;
     }
+  const AvatarPanel avatars = BuildAvatarPanel(ui.transform());
+  gm.avatarPanel = avatars.panel;
+  gm.character = avatars.character;
+  gm.characterGroupParent = avatars.characterGroupParent;
   gm.noAdsCanvas = menuUi.noAdsCanvas;
   BuildManagerScreens(gm, ui.transform());
   registry.canvasParent = ui.gameObject();

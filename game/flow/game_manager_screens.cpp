@@ -11,11 +11,13 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/character/character_builder.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
@@ -105,6 +107,18 @@ void GameManager::FinishCharacterChange(int index) {
     l.charBuild.headType = index + 1;
     l.charBuild.hairType = index + 2;
     l.charBuild.skinType = index + 1;
+  }
+  // On the first day the choice is also offered over the level: the level's model changes in
+  // place, since a thrift shop built beside a running level would sit in its scene.
+  LevelManager* level = levelManagerScript.get();
+  if (level && transform().childCount() > 0 && &level->transform() == &transform().GetChild(0)) {
+    if (CharacterBuilder* builder = charBuilder.get()) {
+      builder->headType = index + 1;
+      builder->skinType = index + 1;
+      builder->hairType = index + 2;
+      builder->BuildCharacter();
+    }
+    return;
   }
   if (transform().childCount() > 0)
     if (auto* intro = transform().GetChild(0).GetComponentInChildren<IntroAnimator>(true)) {

@@ -126,6 +126,8 @@ TEST_F(LevelIntroTest, TheScreenShowsTheCustomersLookAndATapOutsideItStartsTheDa
     EXPECT_GT(diff, 40) << "the photo's middle is the backdrop";
   }
 
+  // Day one first offers the character choice; the player closes it.
+  gm().ShowAvatarPage(false);
   // Where a bot taps: the middle of the screen, where the model stands.
   runner.Tap({Screen::width * 0.5f, Screen::height * 0.45f});
   EXPECT_TRUE(gm().isStarted);
