@@ -5,10 +5,15 @@
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+#include "engine/storage/prefs.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/saved_keys.h"
 #include "publisher/local/local_services.h"
 #include "engine/input/input.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/tap_steps.h"
+#include "game/thriftshop/intro.h"
 
 namespace app {
 
@@ -19,7 +24,7 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
 
 namespace {
 // The centre of a button on screen, when it can be pressed now.
-std::optional<Vec2> PressablePoint(Button* button) {
+std::optional<Vec2> PressablePoint(Selectable* button) {
   if (!button || !button->isActiveAndEnabled() || !button->interactable) return std::nullopt;
   auto* rect = dynamic_cast<RectTransform*>(&button->transform());
   if (!rect) return std::nullopt;
@@ -42,6 +47,37 @@ bool AutoplayDriver::AnswerPublisher() {
     return true;
   }
   return false;
+}
+
+bool AutoplayDriver::AnswerCharacterChoice() {
+  game::GameManager* gm = game::GameManager::instance.get();
+  GameObject* panel = gm ? gm->avatarPanel.get() : nullptr;
+  if (!panel || !panel->activeInHierarchy()) {
+    choseCharacter_ = false;
+    return false;
+  }
+  // Now and then a new player tries another free character before closing the choice.
+  if (!choseCharacter_) {
+    choseCharacter_ = true;
+    if (std::bernoulli_distribution(0.4)(rng_) && gm->character) {
+      const int current = Prefs::GetInt(game::keys::Icon, 0);
+      const int pick = (current + 1 + std::uniform_int_distribution<int>(0, 2)(rng_)) % 4;
+      Transform& toggles = gm->character->transform();
+      if (pick < toggles.childCount())
+        if (auto p = PressablePoint(toggles.GetChild(pick).GetComponent<Toggle>())) {
+          Tap(*p);
+          return true;
+        }
+    }
+  }
+  if (!gm->isFinishChanging) return true;  // the change is still under way
+  for (Button* b : panel->GetComponentsInChildren<Button>())
+    if (b->gameObject().name == "Close")
+      if (auto p = PressablePoint(b)) {
+        Tap(*p);
+        return true;
+      }
+  return true;
 }
 
 void AutoplayDriver::Tap(Vec2 p) {
@@ -72,9 +108,13 @@ void AutoplayDriver::BeforeFrame() {
     return;
   }
   if (AnswerPublisher()) return;
+  if (AnswerCharacterChoice()) return;
   game::StepsManager* steps = game::StepsManager::instance.get();
   game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
-  if (dynamic_cast<game::TapStep*>(step)) {
+  auto* intro = dynamic_cast<game::Intro*>(step);
+  if (intro && !intro->canClick) {
+    waitFrames_ = 5;  // the Day button is not offered yet
+  } else if (intro || dynamic_cast<game::TapStep*>(step)) {
     // Somewhere in the middle of the picture, away from the header and the bottom bar.
     std::uniform_real_distribution<float> jitter(-0.15f, 0.15f);
     Tap({Screen::width * (0.5f + jitter(rng_)), Screen::height * (0.45f + jitter(rng_))});

@@ -25,11 +25,14 @@ class AutoplayDriver {
   void Tap(engine::Vec2 position);
   // Taps a button of the publisher's screens when one asks for it; true when it did.
   bool AnswerPublisher();
+  // Closes the character choice when it is open, sometimes after picking another character.
+  bool AnswerCharacterChoice();
 
   engine::Engine& engine_;
   publisher::LocalServices* services_ = nullptr;
   std::mt19937 rng_;
   int waitFrames_ = 30;
+  bool choseCharacter_ = false;
   int releaseIn_ = -1;
   engine::Vec2 pressedAt_{0.0f};
 };

@@ -372,6 +372,13 @@ std::shared_ptr<engine::Mesh> HairMesh(int styleIndex) {
   return slot;
 }
 
+std::string_view HairStyleColour(int styleIndex) {
+  static constexpr std::array<std::string_view, kHairCount> kColours = {"brown",  "black",  "blonde", "pinkBlue",
+                                                                        "red",    "purple", "orange"};
+  if (styleIndex < 1 || styleIndex > kHairCount) return "brown";
+  return kColours[size_t(styleIndex - 1)];
+}
+
 std::shared_ptr<engine::Material> HairMaterial(std::string_view colorName) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> cache;

@@ -74,6 +74,14 @@ std::shared_ptr<engine::Mesh> HairMesh(int styleIndex);
 // fade from the first colour at the roots to the second at the tips. Unknown: brown, logged.
 std::shared_ptr<engine::Material> HairMaterial(std::string_view colorName);
 
+// The colour each hair style is worn in on the model (a HairMaterial name).
+std::string_view HairStyleColour(int styleIndex);
+
+// A round portrait (head, hair and shoulders from the front, on `background`, clear outside the
+// disc) of `size` pixels square, for the character choice. Made once per set of arguments.
+std::shared_ptr<engine::Texture2D> CharacterPortrait(int headIndex, int skinIndex, int hairStyle,
+                                                     engine::Color background, int size = 192);
+
 // Accessories carry their colours per vertex; draw them with AccessoryMaterial.
 std::shared_ptr<engine::Mesh> NecklaceMesh(int index);      // 1..6
 std::shared_ptr<engine::Mesh> BootsMesh(int index);         // 1..4, both feet

@@ -15,6 +15,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/ui/sprites.h"
+#include "content/ui/avatar_panel.h"
+#include "content/ui/level_header_ui.h"
 #include "content/ui/screens_ui.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
@@ -127,6 +129,26 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.menuEnvironment = menu;
   gm.thriftShop = thrift;
   gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
+  const LevelHeader header = BuildLevelHeader(ui.transform());
+  gm.levelTracker = header.levelTracker;
+  gm.levelSlider = header.levelSlider;
+  gm.levelSliderText = header.levelSliderText;
+  gm.levelText = header.levelText;
+  gm.levelTrackerIcon = header.levelTrackerIcon;
+  gm.toolNotif = header.toolNotif;
+  gm.unlockablesParent = header.unlockablesParent;
+  gm.levelTexts = header.levelTexts;
+  gm.giftImages = header.giftImages;
+  gm.levelTrackerSliderValues = header.levelTrackerSliderValues;
+  for (game::UnlockInfo& u : unlocks.unlockables)
+    if (const size_t kind = size_t(u.unlockType); kind < UnlockableIcons().size()) {
+      u.smallIcon = UnlockableIcons()[kind].icon;
+      u.smallIconShadow = UnlockableIcons()[kind].shadow;
+    }
+  const AvatarPanel avatars = BuildAvatarPanel(ui.transform());
+  gm.avatarPanel = avatars.panel;
+  gm.character = avatars.character;
+  gm.characterGroupParent = avatars.characterGroupParent;
   gm.noAdsCanvas = menuUi.noAdsCanvas;
   BuildManagerScreens(gm, ui.transform());
   registry.canvasParent = ui.gameObject();

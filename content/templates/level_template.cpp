@@ -5,6 +5,9 @@
 
 #include "content/animations.h"
 #include "content/templates/templates.h"
+#include "content/ui/level_header_ui.h"
+#include "content/ui/level_intro_ui.h"
+#include "content/ui/step_tracker_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "game/character/change_outfit.h"
@@ -42,6 +45,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
   return Template{"Level", [garments](GameObject& root) {
     auto& runtime = root.AddComponent<game::LevelManager>();
     auto& builder = root.AddComponent<game::CharacterBuilder>();
+    builder.isIntro = true;  // her own hair is the styling step's first hair option
     runtime.characterBuildingScript = builder;
 
     // Child 0: the sequencer; child 1: the model (the art faces -Z, toward the cameras).
@@ -64,8 +68,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
 
     const StepLists& lists = sequencer.lists;
     const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
-    AddStepSlot(lists, "Intro", full, fullLook, "Tap to meet today's customer")
-        .AddComponent<game::TapToStartLevelStep>();
+    AddLevelIntro(root, lists, full, fullLook);
     AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
         .AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
@@ -78,6 +81,9 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     AddStepSlot(lists, "PhotoMode", full, fullLook, "Tap to take the photo").AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "Outro", full, fullLook, "Tap to post it and start the next day")
         .AddComponent<game::TapToFinishDayStep>();
+
+    AddStepTracker(root, lists);
+    ShowHeaderOnIntro(*lists.steps);
   }};
 }
 

@@ -87,9 +87,8 @@ void BuildModelCharacter(Transform& model, game::CharacterBuilder& builder) {
   tattoos(TattooKind::Leg, builder.legTattooTextures);
   tattoos(TattooKind::Belly, builder.bellyTattooTextures);
 
-  static const char* kHairColours[] = {"brown", "black", "blonde", "pinkBlue", "red", "purple", "orange"};
   for (int i = 1; i <= kHairCount; ++i) {
-    GameObject& hair = Part("Hair" + std::to_string(i), model, HairMesh(i), HairMaterial(kHairColours[i - 1]));
+    GameObject& hair = Part("Hair" + std::to_string(i), model, HairMesh(i), HairMaterial(HairStyleColour(i)));
     hair.SetActive(false);
     builder.hairs.emplace_back(hair);
   }

@@ -1,5 +1,7 @@
 #include "content/ui/menu_ui.h"
 
+#include "game/economy/balance_updater.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/sprites.h"
+#include "game/economy/balance_updater.h"
 #include "game/economy/no_available_ads.h"
 #include "game/flow/ui_controller.h"
 #include "game/services/policy_setting_setup.h"
@@ -198,6 +201,7 @@ MenuUI BuildMenuUI(Canvas& ui) {
   AddImage(coin, Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f, 1.0f));
   menu.balanceText = &AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {160, 80}), "0", 46,
                               palette::ink, TextAnchor::MiddleRight, true);
+  balancePill.gameObject().AddComponent<game::BalanceUpdater>().balanceText = menu.balanceText;
 
   // The panels have a canvas of their own above the step canvas of the current content, so the
   // step's hints and buttons stay under the shade.

@@ -1,8 +1,15 @@
 #include "game/character/character_builder.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/steps_manager.h"
+#include "game/styling/styling_step.h"
 
 namespace game {
 
@@ -14,29 +21,49 @@ int RandomIn(int lo, int hi) {
   return d(CharacterBuilder::Random());
 }
 
-// Values of each enumeration including its `random` entry.
-constexpr int kHeadValues = kAppearanceCount<HeadType>, kSkinValues = kAppearanceCount<SkinType>,
-              kHairValues = kAppearanceCount<HairType>, kHairColorValues = kAppearanceCount<HairColor>,
-              kNecklaceValues = kAppearanceCount<NecklaceType>,
-              kBootsValues = kAppearanceCount<BootsType>,
-              kArmAccValues = kAppearanceCount<ArmAccessories>,
-              kLegAccValues = kAppearanceCount<LegAccessories>,
-              kChestTattooValues = kAppearanceCount<ChestTattoo>,
-              kArmTattooValues = kAppearanceCount<ArmTattoo>,
-              kLegTattooValues = kAppearanceCount<LegTattoo>,
-              kBellyTattooValues = kAppearanceCount<BellyTattoo>;
-
-void Fill(int& v, int values) {
-  if (v == 0) v = RandomIn(1, values - 1);
+// Keeps a value inside its enumeration: 0 stays (it asks for a random pick), anything else
+// outside 1..values-1 is logged and wrapped into that range.
+template <class E>
+void Validate(int& v, const char* field) {
+  constexpr int values = kAppearanceCount<E>;
+  if (v >= 0 && v < values) return;
+  const int wrapped = ((v - 1) % (values - 1) + (values - 1)) % (values - 1) + 1;
+  Log(std::string("CharacterBuilder: ") + field + " " + std::to_string(v) + " is not a " +
+      std::string(AppearanceEnum<E>::kName) + " (1.." + std::to_string(values - 1) + "), using " +
+      std::to_string(wrapped));
+  v = wrapped;
 }
 
-std::shared_ptr<Texture> Pick(const CharacterBuilder::TextureList& list, int v) {
-  if (v < 1 || v > int(list.size())) return nullptr;
-  return list[size_t(v - 1)];
+template <class E>
+void Fill(int& v, const char* field) {
+  Validate<E>(v, field);
+  if (v == 0) v = RandomIn(1, kAppearanceCount<E> - 1);
+}
+
+// Element v - 1 of a texture list. A list too short for the value is an authoring fault: logged,
+// and the slot keeps what it had rather than going blank. An empty list is not authored at all.
+bool Pick(const CharacterBuilder::TextureList& list, int v, const char* what, std::shared_ptr<Texture>& out) {
+  if (list.empty()) return false;
+  if (v < 1 || v > int(list.size())) {
+    Log(std::string("CharacterBuilder: no ") + what + " texture " + std::to_string(v) + " (" +
+        std::to_string(list.size()) + " authored)");
+    return false;
+  }
+  out = list[size_t(v - 1)];
+  return true;
+}
+
+void SetFrom(Material& m, std::string_view slot, const CharacterBuilder::TextureList& list, int v,
+             const char* what) {
+  std::shared_ptr<Texture> t;
+  if (Pick(list, v, what, t)) m.SetTexture(slot, std::move(t));
 }
 
 // Shows element v - 1 alone.
-void ShowOnly(const CharacterBuilder::ObjectList& list, int v) {
+void ShowOnly(const CharacterBuilder::ObjectList& list, int v, const char* what) {
+  if (!list.empty() && (v < 1 || v > int(list.size())))
+    Log(std::string("CharacterBuilder: no ") + what + " " + std::to_string(v) + " (" +
+        std::to_string(list.size()) + " authored)");
   for (size_t i = 0; i < list.size(); ++i)
     if (auto* g = list[i].get()) g->SetActive(int(i) == v - 1);
 }
@@ -80,43 +107,70 @@ CharacterBuild CharacterBuilder::GetBuild() const {
 }
 
 void CharacterBuilder::SetupValues() {
-  Fill(headType, kHeadValues);
-  Fill(skinType, kSkinValues);
-  if (hairType == 0) hairType = RandomIn(3, kHairValues - 3);
-  Fill(necklaceType, kNecklaceValues);
-  Fill(bootsType, kBootsValues);
-  Fill(armAccessories, kArmAccValues);
-  Fill(legAccessories, kLegAccValues);
-  Fill(legTattooType, kLegTattooValues);
-  Fill(armTattooType, kArmTattooValues);
-  Fill(chestTattooType, kChestTattooValues);
-  Fill(bellyTattooType, kBellyTattooValues);
-  Fill(hairColor, kHairColorValues);
+  Fill<HeadType>(headType, "headType");
+  Fill<SkinType>(skinType, "skinType");
+  // A random hair is one of the middle styles, which suit every garment.
+  Validate<HairType>(hairType, "hairType");
+  if (hairType == 0) hairType = RandomIn(3, kAppearanceCount<HairType> - 3);
+  Fill<NecklaceType>(necklaceType, "necklaceType");
+  Fill<BootsType>(bootsType, "bootsType");
+  Fill<ArmAccessories>(armAccessories, "armAccessories");
+  Fill<LegAccessories>(legAccessories, "legAccessories");
+  Fill<LegTattoo>(legTattooType, "legTattooType");
+  Fill<ArmTattoo>(armTattooType, "armTattooType");
+  Fill<ChestTattoo>(chestTattooType, "chestTattooType");
+  Fill<BellyTattoo>(bellyTattooType, "bellyTattooType");
+  Fill<HairColor>(hairColor, "hairColor");
 }
 
 void CharacterBuilder::ApplyTextures() {
   if (Renderer* body = skinRenderer.get()) {
-    auto m = body->material();
-    m->SetTexture("_texture2D", Pick(skinTextures, skinType));
-    m->SetTexture("_texture2D_1", Pick(armTattooTextures, armTattooType));
-    m->SetTexture("_texture2D_2", Pick(chestTattooTextures, chestTattooType));
-    m->SetTexture("_texture2D_3", Pick(legTattooTextures, legTattooType));
-    m->SetTexture("_texture2D_4", Pick(bellyTattooTextures, bellyTattooType));
+    Material& m = *body->material();
+    SetFrom(m, "_texture2D", skinTextures, skinType, "skin");
+    SetFrom(m, "_texture2D_1", armTattooTextures, armTattooType, "arm tattoo");
+    SetFrom(m, "_texture2D_2", chestTattooTextures, chestTattooType, "chest tattoo");
+    SetFrom(m, "_texture2D_3", legTattooTextures, legTattooType, "leg tattoo");
+    SetFrom(m, "_texture2D_4", bellyTattooTextures, bellyTattooType, "belly tattoo");
   }
   for (auto& feet : feetRenderer)
-    if (Renderer* r = feet.get()) r->material()->SetTexture("_texture2D", Pick(skinTextures, skinType));
-  if (Renderer* head = headRenderer.get())
-    if (auto tex = Pick(headTextures, headType)) head->material()->SetMainTexture(tex);
+    if (Renderer* r = feet.get()) SetFrom(*r->material(), "_texture2D", skinTextures, skinType, "skin");
+  if (Renderer* head = headRenderer.get()) {
+    std::shared_ptr<Texture> t;
+    if (Pick(headTextures, headType, "head", t)) head->material()->SetMainTexture(std::move(t));
+  }
 }
 
 void CharacterBuilder::BuildCharacter() {
   SetupValues();
   ApplyTextures();
-  ShowOnly(hairs, hairType);
-  ShowOnly(necklace, necklaceType);
-  if (!isNewIntro) ShowOnly(boots, bootsType);
-  ShowOnly(arms, armAccessories);
-  ShowOnly(legAcc, legAccessories);
+  ShowOnly(hairs, hairType, "hair");
+  if (isIntro) HandHairToStyling();
+  ShowOnly(necklace, necklaceType, "necklace");
+  if (!isNewIntro) ShowOnly(boots, bootsType, "boots");
+  ShowOnly(arms, armAccessories, "arm accessory");
+  ShowOnly(legAcc, legAccessories, "leg accessory");
+}
+
+// The styling step's hair option 0 is a copy of the hair she came in with, kept on the model
+// (the current content's second child) where the other hair options live.
+void CharacterBuilder::HandHairToStyling() {
+  GameObject* shown = hairType >= 1 && hairType <= int(hairs.size()) ? hairs[size_t(hairType - 1)].get() : nullptr;
+  if (!shown) return;
+  GameManager* gm = GameManager::instance.get();
+  Transform* content = gm && gm->transform().childCount() > 0 ? &gm->transform().GetChild(0) : nullptr;
+  Transform* model = content && content->childCount() > 1 ? &content->GetChild(1) : nullptr;
+  StepsManager* steps = StepsManager::instance.get();
+  Transform* stepRoot = steps && steps->transform().childCount() > 0 ? &steps->transform().GetChild(0) : nullptr;
+  OutfitStylingStep* styling = stepRoot ? stepRoot->gameObject().GetComponentInChildren<OutfitStylingStep>(true) : nullptr;
+  // Without a model to hold it or a step to take it, a copy would only double the hair.
+  if (!model || !styling) return;
+  GameObject& copy = Instantiate(*shown, model);
+  Transform& t = copy.transform();
+  t.SetPositionAndRotation(shown->transform().position(), shown->transform().rotation());
+  const Vec3 world = shown->transform().lossyScale(), parent = model->lossyScale();
+  t.localScale = {parent.x != 0.0f ? world.x / parent.x : world.x, parent.y != 0.0f ? world.y / parent.y : world.y,
+                  parent.z != 0.0f ? world.z / parent.z : world.z};
+  styling->AddDefaultHair(copy);
 }
 
 }  // namespace game

@@ -11,14 +11,17 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/character/character_builder.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
+#include "game/thriftshop/intro_selection.h"
 #include "publisher/services.h"
 
 namespace game {
@@ -31,18 +34,6 @@ void Show(const Ref<GameObject>& object, bool visible) {
 }
 void Show(const std::vector<Ref<GameObject>>& objects, bool visible) {
   for (const auto& o : objects) Show(o, visible);
-}
-// The thrift shop's intro animator carries the keeper's model animator and the start button.
-struct ThriftIntro {
-  Animator* model = nullptr;
-  GameObject* startButton = nullptr;
-};
-ThriftIntro FindThriftIntro(Transform& shop) {
-  ThriftIntro intro;
-  if (Transform* model = shop.Find("IntroModel"))
-    intro.model = model->GetComponentInChildren<Animator>(true);
-  if (Transform* button = shop.Find("StartButton")) intro.startButton = &button->gameObject();
-  return intro;
 }
 void SetTogglesInteractable(GameObject* parent, bool on) {
   if (!parent) return;
@@ -117,11 +108,23 @@ void GameManager::FinishCharacterChange(int index) {
     l.charBuild.hairType = index + 2;
     l.charBuild.skinType = index + 1;
   }
-  if (transform().childCount() > 0) {
-    ThriftIntro intro = FindThriftIntro(transform().GetChild(0));
-    if (intro.model) intro.model->SetTrigger("exit");
-    if (intro.startButton) Destroy(*intro.startButton);
+  // On the first day the choice is also offered over the level: the level's model changes in
+  // place, since a thrift shop built beside a running level would sit in its scene.
+  LevelManager* level = levelManagerScript.get();
+  if (level && transform().childCount() > 0 && &level->transform() == &transform().GetChild(0)) {
+    if (CharacterBuilder* builder = charBuilder.get()) {
+      builder->headType = index + 1;
+      builder->skinType = index + 1;
+      builder->hairType = index + 2;
+      builder->BuildCharacter();
+    }
+    return;
   }
+  if (transform().childCount() > 0)
+    if (auto* intro = transform().GetChild(0).GetComponentInChildren<IntroAnimator>(true)) {
+      if (Animator* model = intro->metarigAnim.get()) model->SetTrigger("exit");
+      if (GameObject* button = intro->startButton.get()) Destroy(*button);
+    }
   SetTogglesInteractable(characterGroupParent.get(), false);
   Invoke("DestroyIntro", 2.0f, [this] { DestroyIntro(); });
   // The new shop goes after the old one, which stays the first child until DestroyIntro.

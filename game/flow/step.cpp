@@ -9,9 +9,24 @@
 
 namespace game {
 
-void Step::OnStepStart() { engine::Log(gameObject().name + " Step start"); }
+namespace {
+void Run(const std::vector<std::function<void()>>& calls) {
+  // By index and on a copy: a call may add further calls (they run from the next time), which
+  // can move the list while the call runs.
+  for (size_t i = 0, n = calls.size(); i < n; ++i)
+    if (std::function<void()> call = calls[i]) call();
+}
+}  // namespace
 
-void Step::OnStepEnd() { engine::Log(gameObject().name + " Step end"); }
+void Step::OnStepStart() {
+  engine::Log(gameObject().name + " Step start");
+  Run(onStepStarted);
+}
+
+void Step::OnStepEnd() {
+  engine::Log(gameObject().name + " Step end");
+  Run(onStepEnded);
+}
 
 void Step::UpdateProgress(float progress) {
   std::ostringstream line;

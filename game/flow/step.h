@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -17,6 +19,9 @@ class Step : public engine::Component {
   engine::Ref<engine::Slider> progressSlider;
   bool skipStep = false;
   float delayBeforeEndingStep = 0.0f;
+  // Authored calls made by the base OnStepStart and OnStepEnd, after their log line (the level
+  // shows and hides its step tracker from here).
+  std::vector<std::function<void()>> onStepStarted, onStepEnded;
 
   float Delay() const { return delayBeforeEndingStep; }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
+#include "game/economy/balance_updater.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
@@ -328,6 +329,23 @@ TEST_F(HeaderTest, FiveDayVariantNumbersTheGroupAndMarksTheGift) {
     EXPECT_EQ(gm().giftImages[size_t(j)]->gameObject().activeSelf(), j == 3) << j;  // day index 8
   }
   EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
+}
+
+TEST_F(ScreensTest, BalanceTextShowsTheSavedBalanceAndFollowsTheGrant) {
+  store.SetInt(keys::balance, 340);
+  GameObject& pill = GameObject::Create("Balance");
+  Text& text = Child("Amount", pill).AddComponent<Text>();
+  auto& updater = pill.AddComponent<BalanceUpdater>();
+  updater.balanceText = text;
+  pill.SetActive(false);
+  pill.SetActive(true);
+  EXPECT_EQ(text.text, "340");
+  store.SetInt(keys::balance, 40);
+  GameManager::UpdateBalance.Invoke();
+  EXPECT_EQ(text.text, "40");
+  Destroy(pill);
+  runner.Step();
+  GameManager::UpdateBalance.Invoke();  // the destroyed display is not called
 }
 
 TEST(SavedLockListsTest, TextsRoundTripInTheirFixedFormat) {

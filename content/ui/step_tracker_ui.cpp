@@ -1,0 +1,224 @@
+#include "content/ui/step_tracker_ui.h"
+
+#include <array>
+#include <string>
+
+#include "content/art/canvas.h"
+#include "content/templates/templates.h"
+#include "content/ui/ui_builder.h"
+#include "engine/render/texture.h"
+#include "engine/ui/sprites.h"
+#include "game/flow/step.h"
+#include "game/flow/step_types.h"
+#include "game/flow/step_ui_components.h"
+#include "game/flow/steps_tracker.h"
+
+namespace content {
+
+using namespace engine;
+using namespace content::ui;
+
+namespace {
+
+constexpr int kIconSize = 128;
+constexpr float kBadge = 100.0f;     // badge diameter at rest
+constexpr float kSpacing = 150.0f;   // between entry centres
+constexpr float kRowTop = -230.0f;   // clear of the menu bar, even enlarged
+
+// Icon colours: the palette's, a touch deeper so they read on the white badge.
+constexpr Color kInk = palette::ink;
+constexpr Color kPink{0.95f, 0.38f, 0.58f, 1.0f};
+constexpr Color kLilac{0.58f, 0.45f, 0.90f, 1.0f};
+constexpr Color kMint{0.30f, 0.74f, 0.62f, 1.0f};
+constexpr Color kSun{1.0f, 0.76f, 0.22f, 1.0f};
+constexpr Color kSteel{0.62f, 0.66f, 0.74f, 1.0f};
+
+std::shared_ptr<Sprite> ToSprite(const content::Canvas& c, const std::string& name) {
+  auto texture = c.ToTexture(TextureWrapMode::Clamp);
+  texture->name = name;
+  auto sprite = Sprite::Create(texture);
+  sprite->name = name;
+  return sprite;
+}
+
+// Transparent white, so filtered edges fade toward the badge's white instead of darkening.
+content::Canvas Blank() { return content::Canvas(kIconSize, kIconSize, Color(1, 1, 1, 0)); }
+
+// A shirt inside four corner brackets.
+std::shared_ptr<Sprite> DrawResize() {
+  content::Canvas c = Blank();
+  const std::array<Vec2, 13> shirt{{{46, 32}, {82, 32}, {82, 68}, {94, 62}, {102, 78}, {82, 94}, {73, 94},
+                                    {64, 87}, {55, 94}, {46, 94}, {26, 78}, {34, 62}, {46, 68}}};
+  c.FillPolygon(shirt, kPink);
+  c.Line({55, 94}, {64, 87}, 3, kInk);
+  c.Line({64, 87}, {73, 94}, 3, kInk);
+  const float lo = 12, hi = 116, arm = 24, w = 8;
+  for (Vec2 corner : {Vec2(lo, lo), Vec2(hi, lo), Vec2(lo, hi), Vec2(hi, hi)}) {
+    const float dx = corner.x < 64 ? arm : -arm, dy = corner.y < 64 ? arm : -arm;
+    const std::array<Vec2, 3> bracket{{{corner.x + dx, corner.y}, corner, {corner.x, corner.y + dy}}};
+    c.Polyline(bracket, w, kInk);
+  }
+  return ToSprite(c, "tracker/resize");
+}
+
+// A spray can with a puff of colour.
+std::shared_ptr<Sprite> DrawColoring() {
+  content::Canvas c = Blank();
+  c.FillSdf({30, 10}, {76, 82}, [](Vec2 p) {
+    const Vec2 q = glm::abs(p - Vec2(53, 46)) - Vec2(23, 36) + Vec2(8);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 8;
+  }, kLilac);
+  c.FillRect({30, 40}, {76, 52}, Color(1, 1, 1, 0.55f));
+  c.FillRect({40, 82}, {66, 92}, kInk);
+  c.FillRect({46, 92}, {60, 102}, kSteel);
+  c.FillRect({60, 95}, {68, 100}, kSteel);
+  const std::array<std::pair<Vec2, Color>, 6> puff{{{{84, 98}, kPink},
+                                                    {{98, 106}, kSun},
+                                                    {{96, 88}, kMint},
+                                                    {{110, 96}, kPink},
+                                                    {{112, 112}, kMint},
+                                                    {{110, 80}, kSun}}};
+  for (const auto& [at, colour] : puff) c.FillCircle(at, 6.5f, colour);
+  return ToSprite(c, "tracker/coloring");
+}
+
+// A stamp above the dots it printed.
+std::shared_ptr<Sprite> DrawPrinting() {
+  content::Canvas c = Blank();
+  c.FillCircle({64, 104}, 14, kPink);
+  c.FillRect({57, 72}, {71, 96}, kInk);
+  c.FillSdf({26, 48}, {102, 76}, [](Vec2 p) {
+    const Vec2 q = glm::abs(p - Vec2(64, 62)) - Vec2(38, 14) + Vec2(6);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 6;
+  }, kMint);
+  c.FillRect({22, 40}, {106, 50}, kInk);
+  for (float x : {34.0f, 64.0f, 94.0f}) c.FillCircle({x, 20}, 8, kPink);
+  return ToSprite(c, "tracker/printing");
+}
+
+// An iron with a wisp of steam.
+std::shared_ptr<Sprite> DrawIroning() {
+  content::Canvas c = Blank();
+  const std::array<Vec2, 6> body{{{12, 30}, {114, 30}, {114, 58}, {104, 72}, {52, 72}, {30, 52}}};
+  c.FillPolygon(body, kMint);
+  c.Line({12, 30}, {114, 30}, 7, kInk);
+  const std::array<Vec2, 4> handle{{{58, 72}, {64, 96}, {104, 96}, {104, 72}}};
+  c.Polyline(handle, 9, kInk);
+  c.FillCircle({84, 52}, 6, Color(1, 1, 1, 0.8f));
+  c.Curve({22, 62}, {12, 78}, {24, 92}, 5, kSteel);
+  c.Curve({36, 76}, {26, 92}, {38, 108}, 5, kSteel);
+  return ToSprite(c, "tracker/ironing");
+}
+
+// Open scissors.
+std::shared_ptr<Sprite> DrawCutting() {
+  content::Canvas c = Blank();
+  c.Line({50, 44}, {96, 116}, 11, kSteel);
+  c.Line({78, 44}, {32, 116}, 11, kSteel);
+  c.Line({50, 44}, {96, 116}, 3, Color(1, 1, 1, 0.7f));
+  c.Ring({42, 30}, 15, 8, kPink);
+  c.Ring({86, 30}, 15, 8, kPink);
+  c.FillCircle({64, 66}, 6, kInk);
+  return ToSprite(c, "tracker/cutting");
+}
+
+std::shared_ptr<Sprite> CrossMark() {
+  static const auto* sprite = new std::shared_ptr<Sprite>([] {
+    content::Canvas c(64, 64, Color(1, 1, 1, 0));
+    c.Line({18, 18}, {46, 46}, 9, Color::white());
+    c.Line({18, 46}, {46, 18}, 9, Color::white());
+    return ToSprite(c, "tracker/cross");
+  }());
+  return *sprite;
+}
+
+// A small round verdict badge at the lower right of the entry's badge.
+GameObject& Verdict(const std::string& name, RectTransform& badge, Color colour, std::shared_ptr<Sprite> mark) {
+  RectTransform& dot = MakeRect(name, badge, {0.5f, 0.5f}, {36, -36}, {44, 44});
+  AddImage(dot, Sprites::Circle(64), colour);
+  AddImage(MakeRect("Mark", dot, {0.5f, 0.5f}, {0, 0}, {32, 32}), std::move(mark), Color::white());
+  return dot.gameObject();
+}
+
+}  // namespace
+
+const StepIcons& StepTrackerIcons() {
+  // Kept for the whole run, like the engine's own drawn sprites (textures outlive no context).
+  static const StepIcons* icons =
+      new StepIcons{DrawResize(), DrawColoring(), DrawPrinting(), DrawIroning(), DrawCutting()};
+  return *icons;
+}
+
+Template StepTrackerEntryTemplate() {
+  return Template{"TrackerEntry", [](GameObject& root) {
+    auto& parts = root.AddComponent<game::StepUIComponents>();
+    root.layer = engine::ui::kUiLayer;
+    RectTransform& holder = MakeRect("Holder", root.transform(), {0.5f, 0.5f}, {0, 0}, {kSpacing, kSpacing});
+
+    // The line back to the previous entry fills the gap between the badges at rest.
+    RectTransform& connector = MakeRect("Connector", holder, {0.5f, 0.5f}, {-kSpacing / 2, 0},
+                                        {kSpacing - kBadge - 2.0f * 13.0f, 8});
+    AddImage(connector, Sprites::RoundedRect(4), palette::pink);
+    parts.connector = connector.gameObject();
+
+    RectTransform& badge = MakeRect("Badge", holder, {0.5f, 0.5f}, {0, 0}, {kBadge, kBadge});
+    AddImage(MakeRect("Shadow", badge, {0.5f, 0.5f}, {0, -5}, {kBadge + 6, kBadge + 6}),
+             Sprites::SoftCircle(128), palette::shade);
+    parts.background = AddImage(MakeStretched("Background", badge), Sprites::Circle(128), Color::white());
+    AddImage(MakeStretched("Rim", badge), Sprites::Ring(128, 10), palette::pink);
+    parts.stepIcon = AddImage(MakeRect("Icon", badge, {0.5f, 0.5f}, {0, 0}, {70, 70}), nullptr, Color::white());
+    RectTransform& cover = MakeStretched("MaskCover", badge);
+    AddImage(cover, Sprites::Circle(128), Color(0.45f, 0.43f, 0.50f, 0.6f));
+    parts.maskCover = cover.gameObject();
+    parts.tickIcon = Verdict("Tick", badge, palette::mint, Sprites::CheckMark(64));
+    parts.crossIcon = Verdict("Cross", badge, Color(0.93f, 0.33f, 0.36f, 1.0f), CrossMark());
+    parts.tickIcon->SetActive(false);
+    parts.crossIcon->SetActive(false);
+
+    // The row is a display only; taps go through it to the step.
+    for (Graphic* g : root.GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+  }};
+}
+
+game::StepsTracker& BuildStepTracker(Transform& canvas) {
+  RectTransform& row = MakeRect("StepTracker", canvas, {0.5f, 1.0f}, {0, kRowTop}, {kSpacing, kSpacing});
+  auto& tracker = row.gameObject().AddComponent<game::StepsTracker>();
+  tracker.trackerObj = StepTrackerEntryTemplate();
+  tracker.entrySpacing = kSpacing;
+  const StepIcons& icons = StepTrackerIcons();
+  tracker.resizeSprite = icons.resize;
+  tracker.coloringSprite = icons.coloring;
+  tracker.printingSprite = icons.printing;
+  tracker.ironingSprite = icons.ironing;
+  tracker.cuttingSprite = icons.cutting;
+  return tracker;
+}
+
+void FollowLevelSteps(Transform& steps) {
+  for (int i = 0; i < steps.childCount(); ++i) {
+    GameObject& object = steps.GetChild(i).gameObject();
+    auto* step = object.GetComponent<game::Step>();
+    if (!step) continue;
+    // Styling and the photo shoot have no entry: the row makes way for their screens.
+    const bool tracked = game::ParseStepType(object.name).has_value();
+    step->onStepStarted.push_back([tracked] {
+      if (game::StepsTracker* tracker = game::StepsTracker::instance.get())
+        tracked ? tracker->ActivateStepTracker() : tracker->DeactivateStepTracker();
+    });
+    if (!tracked) continue;
+    Ref<GameObject> self(object);
+    step->onStepEnded.push_back([self] {
+      game::StepsTracker* tracker = game::StepsTracker::instance.get();
+      game::StepUIComponents* entry = tracker && self ? tracker->EntryFor(*self) : nullptr;
+      if (entry && !(entry->crossIcon && entry->crossIcon->activeSelf())) entry->StepComplete();
+    });
+  }
+}
+
+void AddStepTracker(GameObject& root, const StepLists& lists) {
+  engine::Canvas& canvas = MakeCanvas("CanvasTracker", &root.transform(), 2);
+  BuildStepTracker(canvas.transform());
+  if (lists.steps) FollowLevelSteps(*lists.steps);
+}
+
+}  // namespace content

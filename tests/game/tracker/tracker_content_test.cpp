@@ -1,0 +1,215 @@
+// The tracker and the progress header as the game builds them: inside the real level template,
+// in the game scene through a played day, and the header's parts the game manager fills.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/autoplay.h"
+#include "content/content.h"
+#include "content/templates/templates.h"
+#include "content/ui/level_header_ui.h"
+#include "engine/core/scene_manager.h"
+#include "engine/storage/prefs.h"
+#include "engine/ui/text.h"
+#include "game/economy/unlock_system.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_catalogue.h"
+#include "game/flow/level_manager.h"
+#include "publisher/recording_services.h"
+#include "tests/game/tracker/tracker_fixture.h"
+
+using namespace engine;
+using namespace game;
+using tracker_test::View;
+
+namespace {
+
+const LevelCatalogue& Catalogue() {
+  static LevelCatalogue c = [] {
+    std::string error;
+    auto loaded = LevelCatalogue::LoadFromAssets(HEMLOFT_ASSETS_DIR, &error);
+    if (!loaded) ADD_FAILURE() << error;
+    return *loaded;
+  }();
+  return c;
+}
+
+std::string CurrentStepName() {
+  StepsManager* s = StepsManager::instance.get();
+  return s && s->GetCurrentStep() ? s->GetCurrentStep()->gameObject().name : "";
+}
+
+int ShownEntries(const StepsTracker& t) {
+  int n = 0;
+  for (int i = 0; i < t.transform().childCount(); ++i) n += t.transform().GetChild(i).gameObject().activeSelf();
+  return n;
+}
+
+class LevelTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLogEcho(false);
+    Prefs::Use(&store);
+  }
+  void TearDown() override {
+    Prefs::Use(nullptr);
+    SetLogEcho(true);
+  }
+  KeyValueStore store;
+  HeadlessRunner runner;
+};
+
+TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps) {
+  GameObject& level = Instantiate(content::LevelTemplate(Catalogue()));
+  auto* sm = level.GetComponentInChildren<StepsManager>(true);
+  auto* tracker = level.GetComponentInChildren<StepsTracker>(true);
+  ASSERT_TRUE(sm && tracker);
+  EXPECT_EQ(StepsTracker::instance.get(), tracker);
+  // The step canvas keeps exactly one entry per step.
+  EXPECT_EQ(sm->stepUI->transform().childCount(), sm->stepParent->transform().childCount());
+  EXPECT_FALSE(tracker->transform().IsChildOf(sm->stepUI->transform()));
+
+  sm->StartLevel();
+  runner.Step();
+  EXPECT_FALSE(tracker->gameObject().activeSelf());
+  sm->NextStep();  // the cut
+  runner.Step();
+  ASSERT_TRUE(tracker->gameObject().activeSelf());
+  EXPECT_EQ(ShownEntries(*tracker), 2);
+  EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.25f);
+  sm->NextStep();
+  runner.Step();
+  EXPECT_FLOAT_EQ(View(*tracker->resizeUI).scale, 1.25f);
+  EXPECT_TRUE(View(*tracker->cutUI).ticked);
+  sm->NextStep();  // the first styling step
+  runner.Step();
+  EXPECT_FALSE(tracker->gameObject().activeSelf());
+}
+
+// --- the progress header ---
+
+TEST(LevelHeaderTest, BuildsEveryPartTheGameManagerFills) {
+  HeadlessRunner runner;
+  Canvas& canvas = content::ui::MakeCanvas("UI", nullptr);
+  const content::LevelHeader h = content::BuildLevelHeader(canvas.transform());
+  ASSERT_TRUE(h.levelTracker && h.levelSlider && h.levelSliderText && h.levelText && h.levelTrackerIcon &&
+              h.toolNotif && h.unlockablesParent && h.fiveDayTrack);
+  EXPECT_EQ(h.levelSlider->type, UIImage::Type::Filled);
+  EXPECT_EQ(h.levelSlider->fillMethod, UIImage::FillMethod::Horizontal);
+  EXPECT_EQ(h.levelSliderText->text, "45%");
+  EXPECT_EQ(h.levelText->text, "Day 3");
+  EXPECT_FALSE(h.levelTracker->activeSelf());  // until a level fills it
+  EXPECT_FALSE(h.toolNotif->activeSelf());
+  EXPECT_FALSE(h.fiveDayTrack->activeSelf());
+  for (auto* part : {h.levelSlider->gameObject().transform().parent(), &h.toolNotif->transform(),
+                     &h.unlockablesParent->transform(), &h.fiveDayTrack->transform()})
+    EXPECT_TRUE(part->IsChildOf(h.levelTracker->transform()));
+
+  // One slot per unlockable, in track order, each with a first child that marks it not won yet.
+  const Transform& slots = h.unlockablesParent->transform();
+  ASSERT_EQ(slots.childCount(), 4);
+  std::set<const Sprite*> icons;
+  for (int j = 0; j < 4; ++j) {
+    const Transform& slot = slots.GetChild(j);
+    ASSERT_GE(slot.childCount(), 1);
+    EXPECT_TRUE(slot.GetChild(0).gameObject().activeSelf());
+    EXPECT_EQ(slot.GetComponent<UIImage>()->sprite, content::UnlockableIcons()[size_t(j)].icon);
+    icons.insert(slot.GetComponent<UIImage>()->sprite.get());
+  }
+  EXPECT_EQ(icons.size(), 4u);
+
+  ASSERT_EQ(h.levelTexts.size(), 5u);
+  ASSERT_EQ(h.giftImages.size(), 5u);
+  ASSERT_EQ(h.levelTrackerSliderValues.size(), 5u);
+  for (size_t j = 0; j < 5; ++j) {
+    EXPECT_TRUE(h.levelTexts[j] && h.giftImages[j]);
+    EXPECT_FALSE(h.giftImages[j]->gameObject().activeSelf());
+    EXPECT_GT(h.levelTrackerSliderValues[j], j ? h.levelTrackerSliderValues[j - 1] : 0.0f);
+    EXPECT_LT(h.levelTrackerSliderValues[j], 1.0f);
+  }
+  // A display only: taps reach the game under it.
+  for (Graphic* g : h.levelTracker->GetComponentsInChildren<Graphic>(true))
+    EXPECT_FALSE(g->raycastTarget) << g->gameObject().name;
+}
+
+TEST(LevelHeaderTest, UnlockableIconsAreDistinctWithAGreyShadowEach) {
+  HeadlessRunner runner;
+  std::set<const Sprite*> seen;
+  for (const content::UnlockableIcon& u : content::UnlockableIcons()) {
+    ASSERT_TRUE(u.icon && u.shadow);
+    seen.insert(u.icon.get());
+    seen.insert(u.shadow.get());
+  }
+  EXPECT_EQ(seen.size(), 8u);
+  const content::StepIcons& s = content::StepTrackerIcons();
+  EXPECT_EQ((std::set<const Sprite*>{s.resize.get(), s.coloring.get(), s.printing.get(), s.ironing.get(),
+                                     s.cutting.get()})
+                .size(),
+            5u);
+}
+
+// --- a played day ---
+
+class GameDayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLogEcho(false);
+    Prefs::Use(&store);
+    publisher::Services::Use(&services);
+    ASSERT_EQ(content::RegisterScenes(content::ContentSettings{}), "");
+  }
+  void TearDown() override {
+    SceneManager::ClearRegistry();
+    publisher::Services::Use(nullptr);
+    Prefs::Use(nullptr);
+    SetLogEcho(true);
+  }
+  bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      services.DeliverAll();
+      bot.BeforeFrame();
+      runner.Step();
+      if (done()) return true;
+    }
+    return false;
+  }
+  KeyValueStore store;
+  publisher::RecordingServices services;
+  HeadlessRunner runner;
+  app::AutoplayDriver bot{runner.engine(), 11};
+};
+
+TEST_F(GameDayTest, HeaderShowsTheDayUntilPlayAndTheRowShowsTheHandsOnSteps) {
+  runner.engine().LoadSceneNow(1);
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "ClotheSelection"; }));
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->levelTracker && gm->levelText && gm->levelSliderText && gm->levelTrackerIcon);
+  // At the rack the header has no day's level to tell about yet.
+  EXPECT_FALSE(gm->levelTracker->activeInHierarchy());
+
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "Intro"; }));
+  EXPECT_TRUE(gm->levelTracker->activeInHierarchy());
+  EXPECT_EQ(gm->levelText->text, "Day 1");
+  EXPECT_EQ(gm->levelSliderText->text, "0%");
+  EXPECT_TRUE(gm->toolNotif->activeSelf());
+  // The first tool on the track is the painter.
+  EXPECT_EQ(gm->levelTrackerIcon->sprite, content::UnlockableIcons()[0].shadow);
+  ASSERT_NE(StepsTracker::instance.get(), nullptr);
+  EXPECT_FALSE(StepsTracker::instance->gameObject().activeSelf());
+
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "CutClothes"; }));
+  StepsTracker* tracker = StepsTracker::instance.get();
+  EXPECT_TRUE(tracker->gameObject().activeInHierarchy());
+  EXPECT_FALSE(gm->levelTracker->activeSelf());
+  runner.Step();
+  EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.25f);
+
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "Outro"; }));
+  EXPECT_FALSE(tracker->gameObject().activeSelf());
+  EXPECT_TRUE(View(*tracker->cutUI).ticked);
+  EXPECT_TRUE(View(*tracker->resizeUI).ticked);
+}
+
+}  // namespace
