@@ -30,6 +30,7 @@
 #include "game/thriftshop/dialogue_manager.h"
 #include "game/thriftshop/dialouge_checking.h"
 #include "game/thriftshop/flea_intro.h"
+#include "game/thriftshop/intro_selection.h"
 #include "game/thriftshop/new_intro.h"
 #include "game/thriftshop/wheel_rotation_script.h"
 
@@ -294,7 +295,12 @@ std::shared_ptr<const AnimatorController> KeeperController() {
     c->AddState("Happy", std::make_shared<AnimationClip>("Happy", 0.7f, false, [](GameObject& g, float, float n) {
       g.transform().localPosition = Vec3(0.0f, 0.1f * std::abs(std::sin(n * 2.0f * kPi)), 0.0f);
     }));
+    // A character change sends her off to the side while the new keeper takes over.
+    c->AddState("Exit", std::make_shared<AnimationClip>("Exit", 0.8f, false, [](GameObject& g, float, float n) {
+      g.transform().localPosition = Vec3(-2.5f * n * n, 0.0f, 0.0f);
+    }));
     c->AddAnyStateTransition("Happy").If("IntroHappy");
+    c->AddAnyStateTransition("Exit").If("exit").NoSelfTransition();
     c->AddTransition("Happy", "Idle").ExitTime(1.0f);
     return c;
   }();
@@ -634,6 +640,9 @@ Template ThriftShopTemplate() {
     intro.charHeadAnim = faceAnim;
     RectTransform& introUi = dynamic_cast<RectTransform&>(sequencer.lists.ui->GetChild(0));
     BuildIntroScreen(introUi, intro);
+    auto& rig = root.AddComponent<game::IntroAnimator>();
+    rig.metarigAnim = keeperAnim;
+    rig.startButton = intro.nextButton;
 
     GameObject& pickStep =
         AddStepSlot(sequencer.lists, "ClotheSelection", {-0.3f, 1.45f, -2.9f}, {-0.35f, 1.2f, 0.3f}, "");

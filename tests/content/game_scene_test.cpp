@@ -8,15 +8,9 @@
 #include "engine/core/objects.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
-#include "engine/physics/collider.h"
-#include "engine/render/camera.h"
 #include "engine/storage/prefs.h"
-#include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/steps_manager.h"
-#include "game/thriftshop/clothe_selection.h"
-#include "game/thriftshop/new_intro.h"
-#include "game/thriftshop/wheel_rotation_script.h"
+#include "tests/support/thrift_shop_player.h"
 #include "publisher/recording_services.h"
 
 using namespace engine;
@@ -38,38 +32,11 @@ class GameSceneTest : public ::testing::Test {
     SetLogEcho(true);
   }
 
-  // The thrift shop the way a player uses it: the Day button, then a tap on the garment in front.
-  // True while the thrift shop is up (the bot leaves it to us).
-  bool PlayThriftShop() {
-    game::StepsManager* steps = game::StepsManager::instance.get();
-    game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
-    if (auto* intro = dynamic_cast<game::NewIntro*>(step)) {
-      if (intro->canClick) runner.Tap(ScreenCentreOf(*GameObject::Find("DayButton")));
-      return true;
-    }
-    if (auto* pick = dynamic_cast<game::ClotheSelection*>(step)) {
-      auto* wheel = FindObjectOfType<game::WheelRotationScript>();
-      if (pick->canTap && !pick->committed() && !pick->waitingForAd() && wheel && !wheel->rotating)
-        runner.Tap(FrontGarmentOnScreen(*wheel));
-      return true;
-    }
-    return false;
-  }
-  static Vec2 ScreenCentreOf(GameObject& uiObject) {
-    auto c = dynamic_cast<RectTransform&>(uiObject.transform()).GetWorldCorners();
-    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-  }
-  static Vec2 FrontGarmentOnScreen(const game::WheelRotationScript& wheel) {
-    const Collider& front = *wheel.Colliders[size_t(wheel.clothesCountIndex)];
-    const Vec3 p = Camera::main()->WorldToScreenPoint(front.bounds().center);
-    return {p.x, p.y};
-  }
-
   // Steps frames with the bot until the game scene has loaded `loads` times.
   bool PlayUntilGameLoads(int loads, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
       services.DeliverAll();
-      if (!PlayThriftShop()) bot.BeforeFrame();
+      if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
       runner.Step();
       if (gameLoads >= loads) return true;
     }
@@ -118,7 +85,7 @@ TEST_F(GameSceneTest, MouseSwipeAndClickPickTheGarmentInFront) {
   ASSERT_TRUE(runner.StepUntil([&] { return GameObject::Find("DayButton") != nullptr; }, 600));
   ASSERT_TRUE(runner.StepUntil([&] { return FindObjectOfType<game::NewIntro>() &&
                                             FindObjectOfType<game::NewIntro>()->canClick; }, 600));
-  runner.Tap(ScreenCentreOf(*GameObject::Find("DayButton")));
+  runner.Tap(hemloft::testing::ScreenCentreOf(*GameObject::Find("DayButton")));
   auto* pick = FindObjectOfType<game::ClotheSelection>();
   ASSERT_NE(pick, nullptr);
   auto* wheel = FindObjectOfType<game::WheelRotationScript>();
@@ -130,7 +97,7 @@ TEST_F(GameSceneTest, MouseSwipeAndClickPickTheGarmentInFront) {
   EXPECT_TRUE(services.CallsOf("ShowInterstitial").empty());  // a swipe is not a pick
   ASSERT_TRUE(runner.StepUntil([&] { return !wheel->rotating; }, 120));
   runner.Step(2);
-  runner.Tap(FrontGarmentOnScreen(*wheel));
+  runner.Tap(hemloft::testing::FrontGarmentOnScreen(*wheel));
   ASSERT_EQ(services.CallsOf("ShowInterstitial").size(), 1u);
   EXPECT_EQ(pick->correctLevelNum, slot2Level);
   services.DeliverAll();

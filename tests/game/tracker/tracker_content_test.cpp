@@ -18,6 +18,7 @@
 #include "game/flow/level_manager.h"
 #include "publisher/recording_services.h"
 #include "tests/game/tracker/tracker_fixture.h"
+#include "tests/support/thrift_shop_player.h"
 
 using namespace engine;
 using namespace game;
@@ -168,7 +169,7 @@ class GameDayTest : public ::testing::Test {
   bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
     for (int i = 0; i < maxFrames; ++i) {
       services.DeliverAll();
-      bot.BeforeFrame();
+      if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
       runner.Step();
       if (done()) return true;
     }
