@@ -506,7 +506,7 @@ RectTransform& Pill(const std::string& name, Transform& parent, Vec2 anchor, Vec
 Template NoAdsToast() {
   return Template{"NoAdsCanvas", [](GameObject& root) {
     engine::Canvas& canvas = MakeCanvas("NoAdsToast", &root.transform(), 60);
-    RectTransform& card = MakeRect("Card", canvas.transform(), {0.5f, 0.62f}, {0, 0}, {820, 260});
+    RectTransform& card = MakeRect("Card", canvas.transform(), {0.5f, 0.22f}, {0, 0}, {820, 260});
     AddImage(card, Sprites::RoundedRect(60), palette::cream).raycastTarget = false;
     AddText(MakeRect("Title", card, {0.5f, 0.7f}, {0, 0}, {760, 80}), "No video right now", 52, palette::ink,
             TextAnchor::MiddleCenter, true);
