@@ -13,7 +13,13 @@
 #include "engine/input/input.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/tap_steps.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "game/thriftshop/clothe_selection.h"
+#include "game/thriftshop/detect_clothes_reference.h"
 #include "game/thriftshop/intro.h"
+#include "game/thriftshop/new_intro.h"
+#include "game/thriftshop/wheel_rotation_script.h"
 
 namespace app {
 
@@ -42,8 +48,9 @@ bool AutoplayDriver::AnswerPublisher() {
     }
   }
   if (services_->adShowing()) {
-    // Watch it through: the close button only counts once it is offered.
-    if (auto p = PressablePoint(services_->adCloseButton())) Tap(*p);
+    // Watch it through: a rewarded ad pays only when closed after its countdown.
+    if (services_->adFinished())
+      if (auto p = PressablePoint(services_->adCloseButton())) Tap(*p);
     return true;
   }
   return false;
@@ -80,6 +87,57 @@ bool AutoplayDriver::AnswerCharacterChoice() {
   return true;
 }
 
+bool AutoplayDriver::PlayThriftShop(game::Step* step) {
+  if (auto* intro = dynamic_cast<game::NewIntro*>(step)) {
+    if (GameObject* day = intro->nextButton.get(); day && intro->canClick)
+      if (auto p = PressablePoint(day->GetComponent<Button>())) {
+        Tap(*p);
+        return true;
+      }
+    waitFrames_ = 5;
+    return true;
+  }
+  auto* pick = dynamic_cast<game::ClotheSelection*>(step);
+  if (!pick) return false;
+  game::WheelRotationScript* wheel = pick->WheelRotationScript_.get();
+  if (!wheel || !pick->canTap || pick->committed() || pick->waitingForAd() || wheel->rotating) {
+    waitFrames_ = 5;
+    return true;
+  }
+  const int front = wheel->clothesCountIndex;
+  if (front < 0 || front >= int(wheel->Colliders.size()) || !wheel->Colliders[size_t(front)]) return true;
+  Collider& collider = *wheel->Colliders[size_t(front)];
+  // Browse the rack a little first; a VIP garment is taken only now and then, since it costs
+  // a rewarded ad.
+  auto* garment = collider.GetComponentInParent<game::DetectClothesReference>();
+  const bool vip = garment && garment->isVIP;
+  const bool browse = swipesThisPick_ < 3 && std::bernoulli_distribution(vip ? 0.6 : 0.35)(rng_);
+  Camera* camera = Camera::main();
+  if (!camera) return true;
+  if (browse) {
+    ++swipesThisPick_;
+    const bool left = std::bernoulli_distribution(0.5)(rng_);
+    const float y = Screen::height * 0.55f;
+    Swipe({Screen::width * (left ? 0.72f : 0.28f), y}, {Screen::width * (left ? 0.28f : 0.72f), y});
+    return true;
+  }
+  swipesThisPick_ = 0;
+  const Vec3 p = camera->WorldToScreenPoint(collider.bounds().center);
+  Tap({p.x, p.y});
+  return true;
+}
+
+void AutoplayDriver::Swipe(Vec2 from, Vec2 to) {
+  InputEvent e;
+  e.type = InputEvent::Type::PointerDown;
+  e.x = from.x;
+  e.y = from.y;
+  engine_.input().Queue(e);
+  swipeFrom_ = from;
+  swipeTo_ = to;
+  swipeFrame_ = 0;
+}
+
 void AutoplayDriver::Tap(Vec2 p) {
   InputEvent e;
   e.type = InputEvent::Type::PointerDown;
@@ -91,6 +149,22 @@ void AutoplayDriver::Tap(Vec2 p) {
 }
 
 void AutoplayDriver::BeforeFrame() {
+  if (swipeFrame_ >= 0) {
+    // A drag over a few frames, then the release where it ended.
+    constexpr int kFrames = 8;
+    ++swipeFrame_;
+    const float t = std::min(1.0f, float(swipeFrame_) / kFrames);
+    InputEvent e;
+    e.type = swipeFrame_ > kFrames ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+    e.x = swipeFrom_.x + (swipeTo_.x - swipeFrom_.x) * t;
+    e.y = swipeFrom_.y + (swipeTo_.y - swipeFrom_.y) * t;
+    engine_.input().Queue(e);
+    if (swipeFrame_ > kFrames) {
+      swipeFrame_ = -1;
+      waitFrames_ = std::uniform_int_distribution<int>(40, 70)(rng_);
+    }
+    return;
+  }
   if (releaseIn_ > 0 && --releaseIn_ == 0) {
     InputEvent e;
     e.type = InputEvent::Type::PointerUp;
@@ -111,6 +185,7 @@ void AutoplayDriver::BeforeFrame() {
   if (AnswerCharacterChoice()) return;
   game::StepsManager* steps = game::StepsManager::instance.get();
   game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
+  if (PlayThriftShop(step)) return;
   auto* intro = dynamic_cast<game::Intro*>(step);
   if (intro && !intro->canClick) {
     waitFrames_ = 5;  // the Day button is not offered yet

@@ -5,6 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/math/math.h"
 
+namespace game {
+class Step;
+}
 namespace publisher {
 class LocalServices;
 }
@@ -23,6 +26,10 @@ class AutoplayDriver {
 
  private:
   void Tap(engine::Vec2 position);
+  void Swipe(engine::Vec2 from, engine::Vec2 to);
+  // The thrift shop's Day button, browsing the rack and the pick; true when `step` is one of
+  // the shop's steps.
+  bool PlayThriftShop(game::Step* step);
   // Taps a button of the publisher's screens when one asks for it; true when it did.
   bool AnswerPublisher();
   // Closes the character choice when it is open, sometimes after picking another character.
@@ -33,6 +40,9 @@ class AutoplayDriver {
   std::mt19937 rng_;
   int waitFrames_ = 30;
   bool choseCharacter_ = false;
+  int swipesThisPick_ = 0;
+  int swipeFrame_ = -1;
+  engine::Vec2 swipeFrom_{0.0f}, swipeTo_{0.0f};
   int releaseIn_ = -1;
   engine::Vec2 pressedAt_{0.0f};
 };

@@ -370,6 +370,8 @@ engine::Button* LocalServices::adCloseButton() const {
   return ad_ ? ad_->overlay->closeButton() : nullptr;
 }
 
+bool LocalServices::adFinished() const { return ad_ && ad_->overlay->finished(); }
+
 engine::Text* LocalServices::adCountdownText() const {
   return ad_ ? ad_->overlay->countdownText() : nullptr;
 }

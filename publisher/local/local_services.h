@@ -97,6 +97,8 @@ class LocalServices : public Services {
   bool adShowing() const { return ad_ != nullptr; }
   engine::GameObject* adOverlay() const;
   engine::Button* adCloseButton() const;
+  // The ad on screen has run its countdown (a rewarded one has been watched to the end).
+  bool adFinished() const;
   engine::Text* adCountdownText() const;
   engine::GameObject* consentDialog() const;
   engine::Button* consentButton(ConsentDialog::Option option) const;
