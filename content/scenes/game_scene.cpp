@@ -145,12 +145,14 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
       u.smallIcon = UnlockableIcons()[kind].icon;
       u.smallIconShadow = UnlockableIcons()[kind].shadow;
     }
-  const AvatarPanel avatars = BuildAvatarPanel(ui.transform());
+  // The manager's screens sit above the current content's step canvas.
+  Canvas& screens = MakeCanvas("ScreensCanvas", nullptr, 30);
+  const AvatarPanel avatars = BuildAvatarPanel(screens.transform());
   gm.avatarPanel = avatars.panel;
   gm.character = avatars.character;
   gm.characterGroupParent = avatars.characterGroupParent;
   gm.noAdsCanvas = menuUi.noAdsCanvas;
-  BuildManagerScreens(gm, ui.transform());
+  BuildManagerScreens(gm, screens.transform());
   registry.canvasParent = ui.gameObject();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();
 }

@@ -22,6 +22,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/sprites.h"
 #include "game/character/character_builder.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/step_start.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/check_clothes_material.h"
@@ -553,6 +554,25 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
           TextAnchor::MiddleCenter, true);
   button.gameObject().SetActive(false);
   intro.nextButton = button.gameObject();
+
+  // Before the day starts: choose a character or look around the shop.
+  auto sideButton = [&canvasRoot](const std::string& name, float y, const std::string& glyph, const std::string& label,
+                                  Color color, std::function<void(game::GameManager&)> action) {
+    RectTransform& r = MakeRect(name, canvasRoot, {1.0f, 1.0f}, {-100, y}, {130, 130});
+    AddImage(r, Sprites::Circle(128), color);
+    AddText(MakeRect("Glyph", r, {0.5f, 0.5f}, {0, 4}, {120, 120}), glyph, 64, Color::white(),
+            TextAnchor::MiddleCenter, true).raycastTarget = false;
+    AddText(MakeRect("Label", r, {0.5f, 0.0f}, {0, -30}, {220, 50}), label, 32, palette::ink,
+            TextAnchor::MiddleCenter, true).raycastTarget = false;
+    r.gameObject().AddComponent<Button>().onClick.AddListener([action] {
+      if (game::GameManager* gm = game::GameManager::instance.get()) action(*gm);
+    });
+  };
+  sideButton("CharactersButton", -230, "\u263A", "Characters", palette::lilac, [](game::GameManager& gm) {
+    gm.ChangeCharacterOn();
+    gm.ShowAvatarPage(true);
+  });
+  sideButton("ShopButton", -420, "$", "Shop", palette::mint, [](game::GameManager& gm) { gm.GoShop(); });
 }
 
 }  // namespace

@@ -109,4 +109,40 @@ TEST_F(GameSceneTest, MouseSwipeAndClickPickTheGarmentInFront) {
   EXPECT_EQ(store.GetInt("Cloth1Rack"), 3);
 }
 
+TEST_F(GameSceneTest, ThriftScreenOffersTheCharacterChoiceAndTheShop) {
+  runner.engine().LoadSceneNow(1);
+  auto* gm = game::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(runner.StepUntil([&] { return FindObjectOfType<game::NewIntro>() &&
+                                            FindObjectOfType<game::NewIntro>()->canClick; }, 600));
+  using hemloft::testing::ScreenCentreOf;
+  GameObject* shop = &gm->transform().GetChild(0).gameObject();
+
+  runner.Tap(ScreenCentreOf(*GameObject::Find("CharactersButton")));
+  ASSERT_TRUE(gm->avatarPanel->activeInHierarchy());
+  EXPECT_TRUE(gm->isOnChangeCharacter);
+  EXPECT_FALSE(GameObject::Find("DayButton")) << "the order waits while the choice is open";
+  runner.RunFor(0.5f);
+  runner.Tap(ScreenCentreOf(gm->character->transform().GetChild(2).gameObject()));
+  EXPECT_EQ(store.GetInt("Icon"), 2);
+  EXPECT_EQ(gm->fleaMarket.front().charBuild.headType, 3);
+  runner.RunFor(2.1f);
+  ASSERT_EQ(gm->transform().childCount(), 1);
+  EXPECT_NE(&gm->transform().GetChild(0).gameObject(), shop) << "the shop was rebuilt for the new character";
+  runner.Tap(ScreenCentreOf(*GameObject::Find("Close")));
+  EXPECT_FALSE(gm->avatarPanel->activeInHierarchy());
+  EXPECT_FALSE(gm->isOnChangeCharacter);
+
+  ASSERT_TRUE(runner.StepUntil([&] { return GameObject::Find("ShopButton") != nullptr; }, 300));
+  runner.Tap(ScreenCentreOf(*GameObject::Find("ShopButton")));
+  runner.Step();
+  EXPECT_TRUE(gm->isShop);
+  EXPECT_EQ(gm->transform().GetChild(0).gameObject().name, "Shop");
+  runner.Tap(ScreenCentreOf(*GameObject::Find("BackButton")));
+  runner.Step();
+  EXPECT_FALSE(gm->isShop);
+  ASSERT_EQ(gm->transform().childCount(), 1);
+  EXPECT_EQ(gm->transform().GetChild(0).gameObject().name, "ThriftShop");
+}
+
 }  // namespace
