@@ -1,7 +1,10 @@
 #include "content/ui/avatar_panel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "content/art/canvas.h"
 #include "content/art/character_parts.h"
 #include "content/ui/ui_builder.h"
 #include "engine/ui/button.h"
@@ -20,6 +23,25 @@ using namespace engine;
 using namespace content::ui;
 
 namespace {
+
+// The badge of a character that a rewarded video unlocks: a play sign on a pink pill. The badge
+// image tints it grey while no video is ready.
+std::shared_ptr<Sprite> AdBadgeSprite() {
+  static std::shared_ptr<Sprite> sprite = [] {
+    constexpr int w = 150, h = 56;
+    Canvas c(w, h);
+    c.FillSdf({0, 0}, {float(w), float(h)}, [](Vec2 p) {
+      const float r = h * 0.5f;
+      const float x = std::clamp(p.x, r, w - r);
+      return std::hypot(p.x - x, p.y - r) - r;
+    }, palette::pink);
+    const Vec2 tri[] = {{58, 14}, {58, 42}, {94, 28}};
+    c.FillPolygon(tri, Color::white());
+    return Sprite::Create(c.ToTexture(TextureWrapMode::Clamp));
+  }();
+  return sprite;
+}
+
 
 constexpr float kSlot = 210.0f, kPitch = 228.0f;
 
@@ -63,7 +85,7 @@ Toggle& CharacterToggle(Transform& parent, int index, game::Checkmark& check) {
   toggle.graphic = tick;
   auto& locked = slot.gameObject().AddComponent<game::ItemLockedState>();
   locked.isThisCharacter = true;
-  locked.lockReward = Sprites::RoundedRect(28);
+  locked.lockReward = AdBadgeSprite();
 
   Ref<game::Checkmark> tickOwner(check);
   toggle.onValueChanged.AddListener([index, tickOwner](bool on) {
