@@ -18,21 +18,14 @@
 #include "game/flow/level_catalogue.h"
 #include "game/flow/saved_keys.h"
 #include "publisher/recording_services.h"
+#include "tests/support/catalogue.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-const LevelCatalogue& Catalogue() {
-  static LevelCatalogue c = [] {
-    std::string error;
-    auto loaded = LevelCatalogue::LoadFromAssets(HEMLOFT_ASSETS_DIR, &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return *loaded;
-  }();
-  return c;
-}
+using hemloft::testing::Catalogue;
 
 constexpr int kCharacters = 4;
 

@@ -13,21 +13,14 @@
 #include "game/services/mission_analytics.h"
 #include "game/styling/custom_state_tag.h"
 #include "publisher/recording_services.h"
+#include "tests/support/catalogue.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-const LevelCatalogue& Catalogue() {
-  static LevelCatalogue c = [] {
-    std::string error;
-    auto loaded = LevelCatalogue::LoadFromAssets(HEMLOFT_ASSETS_DIR, &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return *loaded;
-  }();
-  return c;
-}
+using hemloft::testing::Catalogue;
 
 struct Intro : Step {};
 

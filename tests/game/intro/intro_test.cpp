@@ -27,21 +27,14 @@
 #include "game/services/sound_manager.h"
 #include "game/thriftshop/intro.h"
 #include "publisher/recording_services.h"
+#include "tests/support/catalogue.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-const LevelCatalogue& Catalogue() {
-  static LevelCatalogue c = [] {
-    std::string error;
-    auto loaded = LevelCatalogue::LoadFromAssets(HEMLOFT_ASSETS_DIR, &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return *loaded;
-  }();
-  return c;
-}
+using hemloft::testing::Catalogue;
 
 struct CountingStep : Step {
   int* starts = nullptr;

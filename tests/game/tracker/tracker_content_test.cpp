@@ -19,6 +19,7 @@
 #include "publisher/recording_services.h"
 #include "tests/game/tracker/tracker_fixture.h"
 #include "tests/support/thrift_shop_player.h"
+#include "tests/support/catalogue.h"
 
 using namespace engine;
 using namespace game;
@@ -26,15 +27,7 @@ using tracker_test::View;
 
 namespace {
 
-const LevelCatalogue& Catalogue() {
-  static LevelCatalogue c = [] {
-    std::string error;
-    auto loaded = LevelCatalogue::LoadFromAssets(HEMLOFT_ASSETS_DIR, &error);
-    if (!loaded) ADD_FAILURE() << error;
-    return *loaded;
-  }();
-  return c;
-}
+using hemloft::testing::Catalogue;
 
 std::string CurrentStepName() {
   StepsManager* s = StepsManager::instance.get();
