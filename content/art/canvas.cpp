@@ -161,6 +161,14 @@ std::shared_ptr<engine::Texture2D> Canvas::ToTexture(engine::TextureWrapMode wra
   return t;
 }
 
+std::shared_ptr<engine::Sprite> Canvas::ToSprite(const std::string& name) const {
+  auto texture = ToTexture(engine::TextureWrapMode::Clamp);
+  texture->name = name;
+  auto sprite = engine::Sprite::Create(texture);
+  sprite->name = name;
+  return sprite;
+}
+
 float SdSegment(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 pa = p - a, ba = b - a;
   const float den = glm::dot(ba, ba);

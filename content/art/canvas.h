@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/math/math.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/ui/sprite.h"
 
 namespace content {
 
@@ -52,6 +54,8 @@ class Canvas {
   engine::Image ToImage() const;
   std::shared_ptr<engine::Texture2D> ToTexture(
       engine::TextureWrapMode wrap = engine::TextureWrapMode::Repeat) const;
+  // A UI sprite of the whole canvas (clamped at its edges), named for diagnostics.
+  std::shared_ptr<engine::Sprite> ToSprite(const std::string& name = "") const;
 
  private:
   int width_, height_;

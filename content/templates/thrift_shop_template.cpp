@@ -192,7 +192,7 @@ std::shared_ptr<Sprite> CustomerPictureSprite() {
     c.FillEllipse({150, 22}, {14, 6}, 0, Color(0.3f, 0.25f, 0.35f, 1.0f));
     for (int i = 0; i < 7; ++i)
       c.FillCircle({40.0f + 28.0f * float(i), 290.0f - 20.0f * float(i % 3)}, 3.0f, Color(1, 1, 1, 0.9f));
-    return Sprite::Create(c.ToTexture(TextureWrapMode::Clamp));
+    return c.ToSprite();
   }();
   return sprite;
 }
@@ -203,7 +203,7 @@ std::shared_ptr<Sprite> FingerSprite() {
     content::Canvas c(128, 128);
     c.Ring({64, 64}, 54, 6, Color(1, 1, 1, 0.55f));
     c.FillCircle({64, 64}, 30, Color(1, 1, 1, 1));
-    return Sprite::Create(c.ToTexture(TextureWrapMode::Clamp));
+    return c.ToSprite();
   }();
   return sprite;
 }
@@ -219,7 +219,7 @@ std::shared_ptr<Sprite> StarSprite() {
       points[size_t(i)] = Vec2(32.0f + r * std::cos(a), 32.0f + r * std::sin(a));
     }
     c.FillPolygon(points, Color(1, 1, 1, 1));
-    return Sprite::Create(c.ToTexture(TextureWrapMode::Clamp));
+    return c.ToSprite();
   }();
   return sprite;
 }

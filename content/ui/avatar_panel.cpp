@@ -37,7 +37,7 @@ std::shared_ptr<Sprite> AdBadgeSprite() {
     }, palette::pink);
     const Vec2 tri[] = {{58, 14}, {58, 42}, {94, 28}};
     c.FillPolygon(tri, Color::white());
-    return Sprite::Create(c.ToTexture(TextureWrapMode::Clamp));
+    return c.ToSprite();
   }();
   return sprite;
 }

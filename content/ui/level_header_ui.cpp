@@ -20,20 +20,8 @@ using namespace content::ui;
 namespace {
 
 constexpr int kIconPixels = 96;
-constexpr Color kPink{0.95f, 0.38f, 0.58f, 1.0f};
-constexpr Color kLilac{0.58f, 0.45f, 0.90f, 1.0f};
-constexpr Color kMint{0.30f, 0.74f, 0.62f, 1.0f};
-constexpr Color kSun{1.0f, 0.76f, 0.22f, 1.0f};
 constexpr Color kWood{0.80f, 0.58f, 0.40f, 1.0f};
 constexpr Color kTrack{0.88f, 0.84f, 0.93f, 1.0f};
-
-std::shared_ptr<Sprite> ToSprite(const content::Canvas& c, const std::string& name) {
-  auto texture = c.ToTexture(TextureWrapMode::Clamp);
-  texture->name = name;
-  auto sprite = Sprite::Create(texture);
-  sprite->name = name;
-  return sprite;
-}
 
 // Draws a pictogram on a round badge; the shadow version paints every colour one grey.
 using Pictogram = std::function<void(content::Canvas&, const std::function<Color(Color)>&)>;
@@ -41,10 +29,10 @@ UnlockableIcon DrawUnlockable(const std::string& name, const Pictogram& draw) {
   auto make = [&](bool shadow) {
     content::Canvas c(kIconPixels, kIconPixels, Color(1, 1, 1, 0));
     c.FillCircle({48, 48}, 46, shadow ? Color(0.86f, 0.85f, 0.89f, 1.0f) : Color::white());
-    c.Ring({48, 48}, 44, 5, shadow ? Color(0.70f, 0.68f, 0.75f, 1.0f) : kLilac);
+    c.Ring({48, 48}, 44, 5, shadow ? Color(0.70f, 0.68f, 0.75f, 1.0f) : palette::iconLilac);
     const Color grey(0.52f, 0.50f, 0.58f, 1.0f);
     draw(c, [&](Color k) { return shadow ? Color(grey.r, grey.g, grey.b, k.a) : k; });
-    return ToSprite(c, "unlockable/" + name + (shadow ? "/shadow" : ""));
+    return c.ToSprite("unlockable/" + name + (shadow ? "/shadow" : ""));
   };
   return {make(false), make(true)};
 }
@@ -53,15 +41,15 @@ void Painter(content::Canvas& c, const std::function<Color(Color)>& p) {
   c.Line({26, 22}, {54, 52}, 8, p(kWood));
   c.FillRect({50, 48}, {60, 58}, p(Color(0.62f, 0.66f, 0.74f, 1.0f)));
   const std::array<Vec2, 4> bristles{{{52, 58}, {62, 48}, {76, 70}, {70, 76}}};
-  c.FillPolygon(bristles, p(kPink));
-  c.FillCircle({74, 30}, 7, p(kPink));
+  c.FillPolygon(bristles, p(palette::iconPink));
+  c.FillCircle({74, 30}, 7, p(palette::iconPink));
 }
 
 void TexturePainter(content::Canvas& c, const std::function<Color(Color)>& p) {
   c.FillSdf({20, 56}, {76, 78}, [](Vec2 q) {
     const Vec2 d = glm::abs(q - Vec2(48, 67)) - Vec2(26, 10) + Vec2(6);
     return glm::length(glm::max(d, Vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - 6;
-  }, p(kMint));
+  }, p(palette::iconMint));
   for (float x : {32.0f, 44.0f, 56.0f, 68.0f}) c.FillCircle({x, 67}, 3, p(Color::white()));
   const std::array<Vec2, 4> arm{{{76, 67}, {82, 67}, {82, 46}, {50, 46}}};
   c.Polyline(arm, 5, p(palette::ink));
@@ -70,7 +58,7 @@ void TexturePainter(content::Canvas& c, const std::function<Color(Color)>& p) {
 
 void Iron(content::Canvas& c, const std::function<Color(Color)>& p) {
   const std::array<Vec2, 6> body{{{16, 30}, {80, 30}, {80, 48}, {72, 58}, {40, 58}, {28, 44}}};
-  c.FillPolygon(body, p(kSun));
+  c.FillPolygon(body, p(palette::iconSun));
   c.Line({16, 30}, {80, 30}, 5, p(palette::ink));
   const std::array<Vec2, 4> handle{{{44, 58}, {48, 74}, {74, 74}, {74, 58}}};
   c.Polyline(handle, 6, p(palette::ink));
@@ -78,7 +66,7 @@ void Iron(content::Canvas& c, const std::function<Color(Color)>& p) {
 
 void XlTag(content::Canvas& c, const std::function<Color(Color)>& p) {
   const std::array<Vec2, 5> tag{{{22, 30}, {62, 30}, {78, 48}, {62, 66}, {22, 66}}};
-  c.FillPolygon(tag, p(kPink));
+  c.FillPolygon(tag, p(palette::iconPink));
   c.FillCircle({64, 48}, 4, Color::white());
   // "XL" in strokes.
   const Color ink = p(Color::white());
@@ -91,12 +79,12 @@ void XlTag(content::Canvas& c, const std::function<Color(Color)>& p) {
 std::shared_ptr<Sprite> Gift() {
   static const auto* sprite = new std::shared_ptr<Sprite>([] {
     content::Canvas c(64, 64, Color(1, 1, 1, 0));
-    c.FillRect({10, 6}, {54, 40}, kPink);
-    c.FillRect({6, 38}, {58, 48}, kLilac);
-    c.FillRect({28, 6}, {36, 48}, kSun);
-    c.Ring({24, 54}, 7, 4, kSun);
-    c.Ring({40, 54}, 7, 4, kSun);
-    return ToSprite(c, "header/gift");
+    c.FillRect({10, 6}, {54, 40}, palette::iconPink);
+    c.FillRect({6, 38}, {58, 48}, palette::iconLilac);
+    c.FillRect({28, 6}, {36, 48}, palette::iconSun);
+    c.Ring({24, 54}, 7, 4, palette::iconSun);
+    c.Ring({40, 54}, 7, 4, palette::iconSun);
+    return c.ToSprite("header/gift");
   }());
   return *sprite;
 }
@@ -139,7 +127,7 @@ LevelHeader BuildLevelHeader(Transform& canvas) {
   RectTransform& tool = MakeRect("Tool", root, {1.0f, 0.5f}, {-30, 6}, {128, 128});
   h.levelTrackerIcon = AddImage(MakeStretched("LevelTrackerIcon", tool), UnlockableIcons()[0].shadow, Color::white());
   RectTransform& notif = MakeRect("ToolNotif", tool, {1.0f, 1.0f}, {18, 12}, {96, 42});
-  AddImage(notif, Sprites::RoundedRect(21), kSun);
+  AddImage(notif, Sprites::RoundedRect(21), palette::iconSun);
   AddText(MakeStretched("Label", notif), "NEW", 26, palette::ink, TextAnchor::MiddleCenter, true);
   notif.gameObject().SetActive(false);
   h.toolNotif = notif.gameObject();
@@ -169,7 +157,7 @@ LevelHeader BuildLevelHeader(Transform& canvas) {
     RectTransform& marker = MakeRect("Day" + std::to_string(j), fiveDays, {at, 0.5f}, {0, 0}, {56, 56});
     marker.pivot = {0.5f, 0.5f};
     AddImage(marker, Sprites::Circle(64), Color::white());
-    AddImage(MakeStretched("Rim", marker), Sprites::Ring(64, 6), kLilac);
+    AddImage(MakeStretched("Rim", marker), Sprites::Ring(64, 6), palette::iconLilac);
     h.levelTexts.emplace_back(AddText(MakeStretched("Number", marker), std::to_string(j + 1), 28, palette::ink,
                                       TextAnchor::MiddleCenter, true));
     RectTransform& gift = MakeRect("Gift", marker, {0.5f, 1.0f}, {0, 44}, {48, 48});

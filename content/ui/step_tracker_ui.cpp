@@ -25,21 +25,9 @@ constexpr float kBadge = 100.0f;     // badge diameter at rest
 constexpr float kSpacing = 150.0f;   // between entry centres
 constexpr float kRowTop = -230.0f;   // clear of the menu bar, even enlarged
 
-// Icon colours: the palette's, a touch deeper so they read on the white badge.
+// Icon colours beyond the palette's.
 constexpr Color kInk = palette::ink;
-constexpr Color kPink{0.95f, 0.38f, 0.58f, 1.0f};
-constexpr Color kLilac{0.58f, 0.45f, 0.90f, 1.0f};
-constexpr Color kMint{0.30f, 0.74f, 0.62f, 1.0f};
-constexpr Color kSun{1.0f, 0.76f, 0.22f, 1.0f};
 constexpr Color kSteel{0.62f, 0.66f, 0.74f, 1.0f};
-
-std::shared_ptr<Sprite> ToSprite(const content::Canvas& c, const std::string& name) {
-  auto texture = c.ToTexture(TextureWrapMode::Clamp);
-  texture->name = name;
-  auto sprite = Sprite::Create(texture);
-  sprite->name = name;
-  return sprite;
-}
 
 // Transparent white, so filtered edges fade toward the badge's white instead of darkening.
 content::Canvas Blank() { return content::Canvas(kIconSize, kIconSize, Color(1, 1, 1, 0)); }
@@ -49,7 +37,7 @@ std::shared_ptr<Sprite> DrawResize() {
   content::Canvas c = Blank();
   const std::array<Vec2, 13> shirt{{{46, 32}, {82, 32}, {82, 68}, {94, 62}, {102, 78}, {82, 94}, {73, 94},
                                     {64, 87}, {55, 94}, {46, 94}, {26, 78}, {34, 62}, {46, 68}}};
-  c.FillPolygon(shirt, kPink);
+  c.FillPolygon(shirt, palette::iconPink);
   c.Line({55, 94}, {64, 87}, 3, kInk);
   c.Line({64, 87}, {73, 94}, 3, kInk);
   const float lo = 12, hi = 116, arm = 24, w = 8;
@@ -58,7 +46,7 @@ std::shared_ptr<Sprite> DrawResize() {
     const std::array<Vec2, 3> bracket{{{corner.x + dx, corner.y}, corner, {corner.x, corner.y + dy}}};
     c.Polyline(bracket, w, kInk);
   }
-  return ToSprite(c, "tracker/resize");
+  return c.ToSprite("tracker/resize");
 }
 
 // A spray can with a puff of colour.
@@ -67,47 +55,47 @@ std::shared_ptr<Sprite> DrawColoring() {
   c.FillSdf({30, 10}, {76, 82}, [](Vec2 p) {
     const Vec2 q = glm::abs(p - Vec2(53, 46)) - Vec2(23, 36) + Vec2(8);
     return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 8;
-  }, kLilac);
+  }, palette::iconLilac);
   c.FillRect({30, 40}, {76, 52}, Color(1, 1, 1, 0.55f));
   c.FillRect({40, 82}, {66, 92}, kInk);
   c.FillRect({46, 92}, {60, 102}, kSteel);
   c.FillRect({60, 95}, {68, 100}, kSteel);
-  const std::array<std::pair<Vec2, Color>, 6> puff{{{{84, 98}, kPink},
-                                                    {{98, 106}, kSun},
-                                                    {{96, 88}, kMint},
-                                                    {{110, 96}, kPink},
-                                                    {{112, 112}, kMint},
-                                                    {{110, 80}, kSun}}};
+  const std::array<std::pair<Vec2, Color>, 6> puff{{{{84, 98}, palette::iconPink},
+                                                    {{98, 106}, palette::iconSun},
+                                                    {{96, 88}, palette::iconMint},
+                                                    {{110, 96}, palette::iconPink},
+                                                    {{112, 112}, palette::iconMint},
+                                                    {{110, 80}, palette::iconSun}}};
   for (const auto& [at, colour] : puff) c.FillCircle(at, 6.5f, colour);
-  return ToSprite(c, "tracker/coloring");
+  return c.ToSprite("tracker/coloring");
 }
 
 // A stamp above the dots it printed.
 std::shared_ptr<Sprite> DrawPrinting() {
   content::Canvas c = Blank();
-  c.FillCircle({64, 104}, 14, kPink);
+  c.FillCircle({64, 104}, 14, palette::iconPink);
   c.FillRect({57, 72}, {71, 96}, kInk);
   c.FillSdf({26, 48}, {102, 76}, [](Vec2 p) {
     const Vec2 q = glm::abs(p - Vec2(64, 62)) - Vec2(38, 14) + Vec2(6);
     return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 6;
-  }, kMint);
+  }, palette::iconMint);
   c.FillRect({22, 40}, {106, 50}, kInk);
-  for (float x : {34.0f, 64.0f, 94.0f}) c.FillCircle({x, 20}, 8, kPink);
-  return ToSprite(c, "tracker/printing");
+  for (float x : {34.0f, 64.0f, 94.0f}) c.FillCircle({x, 20}, 8, palette::iconPink);
+  return c.ToSprite("tracker/printing");
 }
 
 // An iron with a wisp of steam.
 std::shared_ptr<Sprite> DrawIroning() {
   content::Canvas c = Blank();
   const std::array<Vec2, 6> body{{{12, 30}, {114, 30}, {114, 58}, {104, 72}, {52, 72}, {30, 52}}};
-  c.FillPolygon(body, kMint);
+  c.FillPolygon(body, palette::iconMint);
   c.Line({12, 30}, {114, 30}, 7, kInk);
   const std::array<Vec2, 4> handle{{{58, 72}, {64, 96}, {104, 96}, {104, 72}}};
   c.Polyline(handle, 9, kInk);
   c.FillCircle({84, 52}, 6, Color(1, 1, 1, 0.8f));
   c.Curve({22, 62}, {12, 78}, {24, 92}, 5, kSteel);
   c.Curve({36, 76}, {26, 92}, {38, 108}, 5, kSteel);
-  return ToSprite(c, "tracker/ironing");
+  return c.ToSprite("tracker/ironing");
 }
 
 // Open scissors.
@@ -116,10 +104,10 @@ std::shared_ptr<Sprite> DrawCutting() {
   c.Line({50, 44}, {96, 116}, 11, kSteel);
   c.Line({78, 44}, {32, 116}, 11, kSteel);
   c.Line({50, 44}, {96, 116}, 3, Color(1, 1, 1, 0.7f));
-  c.Ring({42, 30}, 15, 8, kPink);
-  c.Ring({86, 30}, 15, 8, kPink);
+  c.Ring({42, 30}, 15, 8, palette::iconPink);
+  c.Ring({86, 30}, 15, 8, palette::iconPink);
   c.FillCircle({64, 66}, 6, kInk);
-  return ToSprite(c, "tracker/cutting");
+  return c.ToSprite("tracker/cutting");
 }
 
 std::shared_ptr<Sprite> CrossMark() {
@@ -127,7 +115,7 @@ std::shared_ptr<Sprite> CrossMark() {
     content::Canvas c(64, 64, Color(1, 1, 1, 0));
     c.Line({18, 18}, {46, 46}, 9, Color::white());
     c.Line({18, 46}, {46, 18}, 9, Color::white());
-    return ToSprite(c, "tracker/cross");
+    return c.ToSprite("tracker/cross");
   }());
   return *sprite;
 }

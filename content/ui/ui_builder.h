@@ -34,6 +34,11 @@ inline constexpr engine::Color pink{0.98f, 0.49f, 0.66f, 1.0f};
 inline constexpr engine::Color lilac{0.71f, 0.60f, 0.95f, 1.0f};
 inline constexpr engine::Color mint{0.55f, 0.88f, 0.78f, 1.0f};
 inline constexpr engine::Color shade{0.0f, 0.0f, 0.0f, 0.35f};
+// A touch deeper, for pictograms drawn on white badges.
+inline constexpr engine::Color iconPink{0.95f, 0.38f, 0.58f, 1.0f};
+inline constexpr engine::Color iconLilac{0.58f, 0.45f, 0.90f, 1.0f};
+inline constexpr engine::Color iconMint{0.30f, 0.74f, 0.62f, 1.0f};
+inline constexpr engine::Color iconSun{1.0f, 0.76f, 0.22f, 1.0f};
 }  // namespace palette
 
 }  // namespace content::ui
