@@ -14,6 +14,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
+#include "game/services/utils.h"
 #include "game/styling/custom_state_tag.h"
 #include "game/thriftshop/flea_intro.h"
 
@@ -25,9 +26,6 @@ namespace {
 constexpr int kGarmentSlots = 5;
 constexpr int kLastRackTripleEnd = 29;  // the triple 27, 28, 29 wraps to 0, 1, 2
 
-void Show(const Ref<GameObject>& object, bool visible) {
-  if (GameObject* g = object.get()) g->SetActive(visible);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -59,7 +57,7 @@ void GameManager::Awake() {
   clothes.assign(kGarmentSlots, nullptr);
   photoCount = Prefs::GetInt(keys::PhotoCount, 0);
   levelCount = Prefs::GetInt(keys::levelCount, 0);
-  if (levelCount == 1) Show(notif, true);
+  if (levelCount == 1) Utils::SetVisible(notif, true);
 }
 
 namespace {
@@ -138,7 +136,7 @@ void GameManager::FadeOut() {
   if (Animator* f = fader.get()) {
     f->SetTrigger("fadeOut");
     Ref<GameObject> faderObject(f->gameObject());
-    Invoke("OffFader", 0.5f, [faderObject] { Show(faderObject, false); });
+    Invoke("OffFader", 0.5f, [faderObject] { Utils::SetVisible(faderObject, false); });
   }
 }
 
@@ -173,8 +171,8 @@ void GameManager::spawnInitialLevel() {
 }
 
 void GameManager::spawnLevel(int index) {
-  Show(mainGameEnvironment, true);
-  Show(thriftShop, false);
+  Utils::SetVisible(mainGameEnvironment, true);
+  Utils::SetVisible(thriftShop, false);
   SpawnNewLevel(index);
 }
 
@@ -248,7 +246,7 @@ void GameManager::SpawnNewLevel(int index) {
 
   if (lm) {
     if (c.isSailormoon)
-      for (auto& o : lm->hangerSailor) Show(o, true);
+      for (auto& o : lm->hangerSailor) Utils::SetVisible(o, true);
     if (GameObject* resizer = lm->resizer.get())
       for (const std::string& name : c.flipName)
         if (Transform* part = resizer->transform().Find(name)) part->gameObject().SetActive(true);
@@ -266,7 +264,7 @@ void GameManager::SpawnNewLevel(int index) {
       for (auto& tag : lm->customDress)
         if (tag) tag->modelTarget = target(c.dressTarget);
   }
-  Show(avatarPanel, currentLevelIndex == 0);
+  Utils::SetVisible(avatarPanel, currentLevelIndex == 0);
   if (lm) lm->StartLevel();
   if (auto* unlocks = UnlockSystem::instance.get()) unlocks->SetLevel(currentLevelIndex);
   SetLevelHeader2();
@@ -301,28 +299,28 @@ void GameManager::StartGame(bool skipIntro) {
 }
 
 Routine GameManager::StartSequence(bool skipIntro) {
-  for (auto& o : objectsToDeactivateUponStart) Show(o, false);
+  for (auto& o : objectsToDeactivateUponStart) Utils::SetVisible(o, false);
   if (skipIntro) {
     if (LevelManager* lm = levelManagerScript.get())
       if (Animator* a = lm->characterAnim.get()) a->SetTrigger("start");
     co_await WaitForEndOfFrame{};
-    Show(levelTracker, false);
-    Show(mainGameEnvironment, true);
-    Show(menuEnvironment, false);
+    Utils::SetVisible(levelTracker, false);
+    Utils::SetVisible(mainGameEnvironment, true);
+    Utils::SetVisible(menuEnvironment, false);
     if (auto* steps = StepsManager::instance.get()) steps->NextStep();
     co_await WaitForSeconds{0.5f};
     co_return;
   }
-  Show(levelTracker, false);
+  Utils::SetVisible(levelTracker, false);
   if (Animator* t = transitionAnim.get()) t->gameObject().SetActive(true);
   co_await WaitForSeconds{1.0f};
-  Show(mainGameEnvironment, true);
-  Show(menuEnvironment, false);
+  Utils::SetVisible(mainGameEnvironment, true);
+  Utils::SetVisible(menuEnvironment, false);
   if (auto* steps = StepsManager::instance.get()) steps->NextStep();
   if (Animator* t = transitionAnim.get()) {
     t->SetTrigger("out");
     Ref<GameObject> transitionObject(t->gameObject());
-    Invoke("DisableTransition", 3.0f, [transitionObject] { Show(transitionObject, false); });
+    Invoke("DisableTransition", 3.0f, [transitionObject] { Utils::SetVisible(transitionObject, false); });
   }
   co_await WaitForSeconds{0.5f};
 }

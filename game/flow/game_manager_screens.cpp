@@ -21,6 +21,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
+#include "game/services/utils.h"
 #include "game/thriftshop/intro_selection.h"
 #include "publisher/services.h"
 
@@ -29,11 +30,8 @@ namespace game {
 using namespace engine;
 
 namespace {
-void Show(const Ref<GameObject>& object, bool visible) {
-  if (GameObject* g = object.get()) g->SetActive(visible);
-}
 void Show(const std::vector<Ref<GameObject>>& objects, bool visible) {
-  for (const auto& o : objects) Show(o, visible);
+  for (const auto& o : objects) Utils::SetVisible(o, visible);
 }
 void SetTogglesInteractable(GameObject* parent, bool on) {
   if (!parent) return;
@@ -147,7 +145,7 @@ void GameManager::ChangeCharacterOn() {
 
 void GameManager::ChangeCharacterOff() { isOnChangeCharacter = false; }
 
-void GameManager::ShowAvatarPage(bool show) { Show(avatarPanel, show); }
+void GameManager::ShowAvatarPage(bool show) { Utils::SetVisible(avatarPanel, show); }
 
 // ---------------------------------------------------------------------------------------------
 // Shop and environments
@@ -174,25 +172,25 @@ void GameManager::OutShop() {
 }
 
 void GameManager::turnThrift() {
-  Show(thriftShop, true);
-  Show(mainGameEnvironment, false);
-  Show(menuEnvironment, false);
+  Utils::SetVisible(thriftShop, true);
+  Utils::SetVisible(mainGameEnvironment, false);
+  Utils::SetVisible(menuEnvironment, false);
 }
 
 void GameManager::OnGreenScreen() {
-  Show(greenScreen, true);
-  Show(menuEnvironment, false);
+  Utils::SetVisible(greenScreen, true);
+  Utils::SetVisible(menuEnvironment, false);
 }
 
 void GameManager::OffGreenScreen() {
-  Show(greenScreen, false);
-  Show(menuEnvironment, true);
+  Utils::SetVisible(greenScreen, false);
+  Utils::SetVisible(menuEnvironment, true);
 }
 
 void GameManager::ShowPhotoModeEnvironment() {
   if (GameObject* comments = GameObject::FindWithTag("Comments"))
     if (comments->transform().childCount() > 0) comments->transform().GetChild(0).gameObject().SetActive(false);
-  Show(greenScreen, true);
+  Utils::SetVisible(greenScreen, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,7 +239,7 @@ void GameManager::TriggerFeedback(bool isCorrect, const std::string& color) {
 
 Routine GameManager::FeedbackRoutine(bool isCorrect, std::string color) {
   if (UIImage* image = feedbackImage.get()) image->sprite = isCorrect ? positiveFeedback : negativeFeedback;
-  Show(playerFeedback, false);
+  Utils::SetVisible(playerFeedback, false);
   Ref<GameObject> zone;
   if (!color.empty()) {
     zone = color == "green"    ? playerFeedback2_greenZone
@@ -251,11 +249,11 @@ Routine GameManager::FeedbackRoutine(bool isCorrect, std::string color) {
   } else {
     zone = isCorrect ? playerFeedback2_greenZone : playerFeedback2_redZone;
   }
-  Show(zone, false);
+  Utils::SetVisible(zone, false);
   // Hidden for one frame so the badge and zone animations restart when the same result repeats.
   co_await WaitForEndOfFrame{};
-  Show(zone, true);
-  Show(playerFeedback, true);
+  Utils::SetVisible(zone, true);
+  Utils::SetVisible(playerFeedback, true);
 }
 
 void GameManager::SetGlobalSliderSprite(int index) {
@@ -272,7 +270,7 @@ void GameManager::ShowTutorial(const std::string& tutorialName) {
   if (tutorialName == "resize") {
     if (resizeTutorialShown) return;
     resizeTutorialShown = true;
-    Show(tutorialResize, true);
+    Utils::SetVisible(tutorialResize, true);
   } else if (tutorialName == "flip") {
     flipTutorialShown = true;
   }
@@ -284,12 +282,12 @@ void GameManager::ShowTutorial(const std::string& tutorialName) {
 void GameManager::SetLevelHeader2() {
   UnlockSystem* track = UnlockSystem::instance.get();
   if (!track) return;
-  if (track->allIsUnlocked) Show(levelTracker, false);
+  if (track->allIsUnlocked) Utils::SetVisible(levelTracker, false);
   const float fill = track->fromTo_x / 100.0f;
   if (UIImage* bar = levelSlider.get()) bar->fillAmount = fill;
   if (Text* t = levelSliderText.get()) t->text = std::to_string(int(track->fromTo_x)) + "%";
   if (UIImage* icon = levelTrackerIcon.get()) icon->sprite = track->smallIconShadow;
-  if (fill <= 0) Show(toolNotif, true);
+  if (fill <= 0) Utils::SetVisible(toolNotif, true);
   if (Text* t = levelText.get()) t->text = "Day " + std::to_string(currentLevelIndex + 1);
   const int won = track->allIsUnlocked ? 100 : int(track->currentUnlockableIndex);
   if (GameObject* parent = unlockablesParent.get())

@@ -1,28 +1,24 @@
 #include "game/flow/step_ui_components.h"
 
+#include "game/services/utils.h"
+
 namespace game {
 
-namespace {
-void Show(const engine::Ref<engine::GameObject>& object, bool show) {
-  if (engine::GameObject* g = object.get()) g->SetActive(show);
-}
-}  // namespace
-
 void StepUIComponents::Start() {
-  Show(tickIcon, completed_);
-  Show(crossIcon, failed_);
+  Utils::SetVisible(tickIcon, completed_);
+  Utils::SetVisible(crossIcon, failed_);
 }
 
 void StepUIComponents::StepComplete() {
   completed_ = true;
-  Show(tickIcon, true);
+  Utils::SetVisible(tickIcon, true);
 }
 
 void StepUIComponents::StepFail() {
   failed_ = true;
-  Show(crossIcon, true);
+  Utils::SetVisible(crossIcon, true);
 }
 
-void StepUIComponents::TurnOffConnector() { Show(connector, false); }
+void StepUIComponents::TurnOffConnector() { Utils::SetVisible(connector, false); }
 
 }  // namespace game

@@ -17,6 +17,10 @@ void Utils::SetChildrenVisible(Transform& parent, bool isVisible, int start) {
     parent.GetChild(i).gameObject().SetActive(i >= start ? isVisible : !isVisible);
 }
 
+void Utils::SetVisible(const Ref<GameObject>& object, bool isVisible) {
+  if (GameObject* g = object.get()) g->SetActive(isVisible);
+}
+
 void Utils::SetChildVisible(Transform& child, bool isVisible) {
   if (Transform* parent = child.parent())
     for (int i = 0; i < parent->childCount(); ++i) parent->GetChild(i).gameObject().SetActive(!isVisible);

@@ -21,6 +21,8 @@ class Utils {
   static void SetChildrenVisible(engine::Transform& parent, bool isVisible, int start);
   // Every sibling (the child included) gets !isVisible, then the child gets isVisible.
   static void SetChildVisible(engine::Transform& child, bool isVisible);
+  // Shows or hides an optional object; a reference to nothing (unset or destroyed) is skipped.
+  static void SetVisible(const engine::Ref<engine::GameObject>& object, bool isVisible);
   // Destroys child `index` at the end of the frame; an index out of range does nothing.
   static void DestroyChild(engine::Transform& parent, int index);
   // Destroys every child from position `start` on.

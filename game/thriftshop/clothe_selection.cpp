@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "game/flow/game_manager.h"
 #include "game/services/haptic_manager.h"
+#include "game/services/utils.h"
 #include "game/thriftshop/check_clothes_material.h"
 #include "game/thriftshop/detect_clothes_reference.h"
 #include "game/thriftshop/dialouge_checking.h"
@@ -26,9 +27,6 @@ namespace game {
 using namespace engine;
 
 namespace {
-void Show(const Ref<GameObject>& o, bool value) {
-  if (GameObject* g = o.get()) g->SetActive(value);
-}
 void LightHaptic() {
   if (HapticManager* h = HapticManager::instance.get()) h->LightHaptic();
 }
@@ -45,8 +43,8 @@ void ClotheSelection::OnStepStart() {
   if (gm) gm->turnThrift();
   if (DialougeChecking* bubble = DialougeChecking_.get()) bubble->PlayBubleAnimation();
   if (Animator* a = animator.get()) a->SetTrigger("newIntroThriftShop");
-  Show(hanger, true);
-  Show(rack, true);
+  Utils::SetVisible(hanger, true);
+  Utils::SetVisible(rack, true);
   canTap = false;
   StartCoroutine(AllowTaps());
   if (gm && gm->isThereVIP) {
@@ -73,8 +71,8 @@ void ClotheSelection::TakeFront(GameObject& hangerObject) {
   detectScene = ref;
   isVip = ref->isVIP;
   ClothName.clear();
-  Show(shineFX, isVip);
-  Show(sparkleFX, isVip);
+  Utils::SetVisible(shineFX, isVip);
+  Utils::SetVisible(sparkleFX, isVip);
   if (isVip && sparkleFX)
     if (auto* ps = sparkleFX->GetComponent<ParticleSystem>()) ps->Play();
   if (auto* sway = hangerObject.GetComponent<Animator>()) sway->SetEnabled(isVip);
@@ -113,7 +111,7 @@ void ClotheSelection::Update() {
       }
     }
   }
-  if (wheel && wheel->TurnOffTutorial && !OffClickTutorial) Show(clickTutorial, true);
+  if (wheel && wheel->TurnOffTutorial && !OffClickTutorial) Utils::SetVisible(clickTutorial, true);
   // Development shortcut: on to the level without a tap.
   if (Input::GetKey(KeyCode::M)) NextLevel();
 }
@@ -140,14 +138,14 @@ void ClotheSelection::OnTapTheClothe() {
     }
 
   if (isVip) {
-    Show(shineFX2, true);
-    Show(sparkleFX2, true);
-    Show(shineFX, false);
-    Show(sparkleFX, false);
+    Utils::SetVisible(shineFX2, true);
+    Utils::SetVisible(sparkleFX2, true);
+    Utils::SetVisible(shineFX, false);
+    Utils::SetVisible(sparkleFX, false);
     OnRewardedAdsButtonClicked();
   } else {
-    Show(shineFX2, false);
-    Show(sparkleFX2, false);
+    Utils::SetVisible(shineFX2, false);
+    Utils::SetVisible(sparkleFX2, false);
     NextLevel();
     if (GameManager* gm = GameManager::instance.get()) gm->isVIP = false;
   }
@@ -190,20 +188,20 @@ void ClotheSelection::OnRewardedAdsButtonClicked() {
       } else {
         s->HandOff();
         s->PutEverythingBack();
-        Show(s->shineFX2, false);
-        Show(s->sparkleFX2, false);
+        Utils::SetVisible(s->shineFX2, false);
+        Utils::SetVisible(s->sparkleFX2, false);
       }
     });
   } else {
     if (noAdsCanvas) Instantiate(noAdsCanvas, &transform());
     HandOff();
-    Show(shineFX2, false);
-    Show(sparkleFX2, false);
+    Utils::SetVisible(shineFX2, false);
+    Utils::SetVisible(sparkleFX2, false);
     PutEverythingBack();
   }
 }
 
-void ClotheSelection::turnOffTutorial() { Show(clickTutorial, false); }
+void ClotheSelection::turnOffTutorial() { Utils::SetVisible(clickTutorial, false); }
 
 void ClotheSelection::StartGoingToLevel() {
   // One hand-over per thrift shop, however many callbacks arrive.

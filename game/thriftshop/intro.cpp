@@ -13,6 +13,7 @@
 #include "game/flow/level_manager.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
+#include "game/services/utils.h"
 #include "game/thriftshop/scenery_random.h"
 
 namespace game {
@@ -20,10 +21,6 @@ namespace game {
 using namespace engine;
 
 namespace {
-
-void Show(const Ref<GameObject>& object, bool visible) {
-  if (GameObject* g = object.get()) g->SetActive(visible);
-}
 
 // The level's own outfit switcher; the most recent one when the runtime has none.
 ChangeOutfit* Outfit() {
@@ -63,7 +60,7 @@ void Intro::OnStepEnd() {
 
 void Intro::Update() {
   GameManager* gm = GameManager::instance.get();
-  Show(introCanvas, gm && gm->intro);
+  Utils::SetVisible(introCanvas, gm && gm->intro);
   if (EventSystem::IsPointerOverGameObject()) return;
   if (Input::GetMouseButtonDown(0)) mouseDown = true;
   if (Input::GetMouseButtonUp(0) && canClick && mouseDown) StartFromTap();
@@ -71,7 +68,7 @@ void Intro::Update() {
 
 void Intro::StartFromTap() {
   if (!canClick) return;
-  Show(vipObject, false);
+  Utils::SetVisible(vipObject, false);
   StartGame(false);
 }
 
@@ -85,26 +82,26 @@ void Intro::StartGame(bool skipIntro) {
     if (HapticManager* h = HapticManager::instance.get()) h->ButtonHaptic();
     if (SoundManager* s = SoundManager::instance.get()) s->TriggerSound(0);
   }
-  Show(nextButton, false);
+  Utils::SetVisible(nextButton, false);
   if (GameManager* gm = GameManager::instance.get())
     gm->StartGame(skipIntro);
   else
     Log("Intro: no game manager to start the level");
 }
 
-void Intro::showDialogue() { Show(dialogueBox, true); }
+void Intro::showDialogue() { Utils::SetVisible(dialogueBox, true); }
 
 void Intro::ShowVIP() {
   // The level template is shared by every garment, so the pick's VIP flag decides as well as
   // the runtime's own setting.
   const LevelManager* lm = LevelManager::instance.get();
   const GameManager* gm = GameManager::instance.get();
-  Show(vipObject, (lm && lm->VIPLevel) || (gm && gm->isVIP));
+  Utils::SetVisible(vipObject, (lm && lm->VIPLevel) || (gm && gm->isVIP));
 }
 
 void Intro::ShowNextButton() {
   canClick = true;
-  Show(nextButton, true);
+  Utils::SetVisible(nextButton, true);
   GameObject* button = nextButton.get();
   if (!button) return;
   Transform& t = button->transform();
