@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "content/ui/button_actions.h"
 #include "content/ui/panel_pop.h"
 #include "content/ui/ui_builder.h"
 #include "engine/render/texture.h"
@@ -174,7 +173,7 @@ Template NoAdsTemplate() {
             46, palette::ink);
     Button& ok = TextButton("OK", card, {0.5f, 0.0f}, {0, 70}, {360, 120}, "OK", palette::pink, palette::cream, 56);
     Ref<game::NoAvailableAds> target = &closer;
-    canvas.gameObject().AddComponent<ButtonActions>().On(ok, [target] {
+    ok.onClick.AddListener([target] {
       if (auto* c = target.get()) c->DestroyParent();
     });
   }};
@@ -186,7 +185,6 @@ MenuUI BuildMenuUI(Canvas& ui) {
   menu.controller = &controller;
 
   RectTransform& root = MakeStretched("Menu", ui.transform());
-  auto& actions = root.gameObject().AddComponent<ButtonActions>();
 
   // The bar: pause and settings at the top left, the balance pill at the top right.
   RectTransform& bar = MakeStretched("MenuBar", root);
@@ -269,7 +267,7 @@ MenuUI BuildMenuUI(Canvas& ui) {
   auto haptic = [c] {
     if (auto* u = c.get()) u->DoHaptic();
   };
-  actions.On(pause, [c, pauseRef, haptic] {
+  pause.onClick.AddListener([c, pauseRef, haptic] {
     haptic();
     if (auto* p = pauseRef.get()) p->SetActive(true);
     if (auto* u = c.get()) u->PauseGame();
@@ -281,26 +279,26 @@ MenuUI BuildMenuUI(Canvas& ui) {
       if (auto* u = c.get()) u->ResumeGame();
     };
   };
-  actions.On(pauseResume, resumeFrom(pauseRef));
-  actions.On(close, resumeFrom(settingsRef));
+  pauseResume.onClick.AddListener(resumeFrom(pauseRef));
+  close.onClick.AddListener(resumeFrom(settingsRef));
   MenuUI copy = menu;
-  actions.On(settings, [copy] { OpenSettings(copy); });
-  actions.On(muteButton, [muteRef, haptic] {
+  settings.onClick.AddListener([copy] { OpenSettings(copy); });
+  muteButton.onClick.AddListener([muteRef, haptic] {
     if (auto* m = muteRef.get()) m->MuteUnmute();
     haptic();
   });
   // The haptic comes after the switch, so switching vibration off is not felt and on is.
-  actions.On(vibrationButton, [vibrationRef, haptic] {
+  vibrationButton.onClick.AddListener([vibrationRef, haptic] {
     if (auto* v = vibrationRef.get()) v->UpdateHaptic();
     haptic();
   });
-  actions.On(privacySettings, [policyRef] {
+  privacySettings.onClick.AddListener([policyRef] {
     if (auto* p = policyRef.get()) p->PrivacySettingsButtonClick();
   });
-  actions.On(privacyPolicy, [policyRef] {
+  privacyPolicy.onClick.AddListener([policyRef] {
     if (auto* p = policyRef.get()) p->PrivacyPolicyButtonClick();
   });
-  actions.On(terms, [policyRef] {
+  terms.onClick.AddListener([policyRef] {
     if (auto* p = policyRef.get()) p->TermsOfUseButtonClick();
   });
   return menu;

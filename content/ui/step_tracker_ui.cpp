@@ -110,16 +110,6 @@ std::shared_ptr<Sprite> DrawCutting() {
   return c.ToSprite("tracker/cutting");
 }
 
-std::shared_ptr<Sprite> CrossMark() {
-  static const auto* sprite = new std::shared_ptr<Sprite>([] {
-    content::Canvas c(64, 64, Color(1, 1, 1, 0));
-    c.Line({18, 18}, {46, 46}, 9, Color::white());
-    c.Line({18, 46}, {46, 18}, 9, Color::white());
-    return c.ToSprite("tracker/cross");
-  }());
-  return *sprite;
-}
-
 // A small round verdict badge at the lower right of the entry's badge.
 GameObject& Verdict(const std::string& name, RectTransform& badge, Color colour, std::shared_ptr<Sprite> mark) {
   RectTransform& dot = MakeRect(name, badge, {0.5f, 0.5f}, {36, -36}, {44, 44});
@@ -159,7 +149,7 @@ Template StepTrackerEntryTemplate() {
     AddImage(cover, Sprites::Circle(128), Color(0.45f, 0.43f, 0.50f, 0.6f));
     parts.maskCover = cover.gameObject();
     parts.tickIcon = Verdict("Tick", badge, palette::mint, Sprites::CheckMark(64));
-    parts.crossIcon = Verdict("Cross", badge, Color(0.93f, 0.33f, 0.36f, 1.0f), CrossMark());
+    parts.crossIcon = Verdict("Cross", badge, Color(0.93f, 0.33f, 0.36f, 1.0f), Sprites::Cross(64));
     parts.tickIcon->SetActive(false);
     parts.crossIcon->SetActive(false);
 
@@ -198,7 +188,7 @@ void FollowLevelSteps(Transform& steps) {
     step->onStepEnded.push_back([self] {
       game::StepsTracker* tracker = game::StepsTracker::instance.get();
       game::StepUIComponents* entry = tracker && self ? tracker->EntryFor(*self) : nullptr;
-      if (entry && !(entry->crossIcon && entry->crossIcon->activeSelf())) entry->StepComplete();
+      if (entry && !entry->failed()) entry->StepComplete();
     });
   }
 }

@@ -24,6 +24,7 @@ class StepUIComponents : public engine::Component {
   void StepComplete();
   void StepFail();
   void TurnOffConnector();
+  bool failed() const { return failed_; }
 
  protected:
   void Start() override;
