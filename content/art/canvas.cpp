@@ -71,6 +71,12 @@ void Canvas::FillEllipse(Vec2 center, Vec2 radii, float angle, const Color& c) {
       c);
 }
 
+void Canvas::FillRoundedRect(Vec2 min, Vec2 max, float radius, const Color& c) {
+  const Vec2 centre = (max + min) * 0.5f, half = (max - min) * 0.5f;
+  // One pixel of margin so the antialiased edge is not cut off by the box.
+  FillSdf(min - Vec2(1.0f), max + Vec2(1.0f), [=](Vec2 p) { return SdRoundedBox(p, centre, half, radius); }, c);
+}
+
 void Canvas::FillRect(Vec2 min, Vec2 max, const Color& c) {
   FillSdf(
       min, max,
@@ -167,6 +173,11 @@ std::shared_ptr<engine::Sprite> Canvas::ToSprite(const std::string& name) const 
   auto sprite = engine::Sprite::Create(texture);
   sprite->name = name;
   return sprite;
+}
+
+float SdRoundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius) {
+  const Vec2 q = glm::abs(p - centre) - halfSize + Vec2(radius);
+  return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
 float SdSegment(Vec2 p, Vec2 a, Vec2 b) {

@@ -40,6 +40,8 @@ class Canvas {
   // An ellipse turned by `angle` radians.
   void FillEllipse(Vec2 center, Vec2 radii, float angle, const Color& c);
   void FillRect(Vec2 min, Vec2 max, const Color& c);
+  // A rectangle with corners rounded by `radius` pixels.
+  void FillRoundedRect(Vec2 min, Vec2 max, float radius, const Color& c);
   void FillPolygon(std::span<const Vec2> points, const Color& c);
   void Line(Vec2 a, Vec2 b, float width, const Color& c);
   void Polyline(std::span<const Vec2> points, float width, const Color& c, bool closed = false);
@@ -66,6 +68,7 @@ class Canvas {
 // Signed distances (negative inside).
 float SdSegment(Vec2 p, Vec2 a, Vec2 b);
 float SdPolygon(Vec2 p, std::span<const Vec2> points);
+float SdRoundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius);
 
 // Deterministic hash of integer coordinates to 0..1.
 float Hash01(int x, int y, int seed);

@@ -30,11 +30,7 @@ std::shared_ptr<Sprite> AdBadgeSprite() {
   static std::shared_ptr<Sprite> sprite = [] {
     constexpr int w = 150, h = 56;
     Canvas c(w, h);
-    c.FillSdf({0, 0}, {float(w), float(h)}, [](Vec2 p) {
-      const float r = h * 0.5f;
-      const float x = std::clamp(p.x, r, w - r);
-      return std::hypot(p.x - x, p.y - r) - r;
-    }, palette::pink);
+    c.FillRoundedRect({0, 0}, {float(w), float(h)}, h * 0.5f, palette::pink);
     const Vec2 tri[] = {{58, 14}, {58, 42}, {94, 28}};
     c.FillPolygon(tri, Color::white());
     return c.ToSprite();

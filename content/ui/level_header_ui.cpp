@@ -46,10 +46,7 @@ void Painter(content::Canvas& c, const std::function<Color(Color)>& p) {
 }
 
 void TexturePainter(content::Canvas& c, const std::function<Color(Color)>& p) {
-  c.FillSdf({20, 56}, {76, 78}, [](Vec2 q) {
-    const Vec2 d = glm::abs(q - Vec2(48, 67)) - Vec2(26, 10) + Vec2(6);
-    return glm::length(glm::max(d, Vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - 6;
-  }, p(palette::iconMint));
+  c.FillRoundedRect({22, 57}, {74, 77}, 6, p(palette::iconMint));
   for (float x : {32.0f, 44.0f, 56.0f, 68.0f}) c.FillCircle({x, 67}, 3, p(Color::white()));
   const std::array<Vec2, 4> arm{{{76, 67}, {82, 67}, {82, 46}, {50, 46}}};
   c.Polyline(arm, 5, p(palette::ink));

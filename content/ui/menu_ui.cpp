@@ -1,7 +1,5 @@
 #include "content/ui/menu_ui.h"
 
-#include "game/economy/balance_updater.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/canvas.h"
 #include "content/ui/panel_pop.h"
 #include "content/ui/ui_builder.h"
 #include "engine/render/texture.h"
@@ -36,31 +35,14 @@ constexpr int kNoAdsOrder = 80;
 
 float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
-float RoundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius) {
-  const Vec2 q = glm::abs(p - centre) - halfSize + Vec2(radius);
-  return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
 // An RGBA sprite from a colour function of the pixel centre (origin bottom-left).
 std::shared_ptr<Sprite> Painted(const std::string& key, int w, int h, const std::function<Color(Vec2)>& paint) {
   static auto* cache = new std::map<std::string, std::shared_ptr<Sprite>>();
   auto& slot = (*cache)[key];
   if (slot) return slot;
-  Image img(w, h, 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Color c = paint(Vec2(float(x) + 0.5f, float(y) + 0.5f));
-      std::uint8_t* p = img.At(x, y);
-      p[0] = std::uint8_t(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
-      p[1] = std::uint8_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
-      p[2] = std::uint8_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
-      p[3] = std::uint8_t(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
-    }
-  auto texture = std::make_shared<Texture2D>(std::move(img));
-  texture->name = key;
-  texture->SetWrapMode(TextureWrapMode::Clamp);
-  slot = Sprite::Create(texture);
-  slot->name = key;
+  content::Canvas c(w, h);
+  c.Apply([&paint](int x, int y, const Color&) { return paint(Vec2(float(x) + 0.5f, float(y) + 0.5f)); });
+  slot = c.ToSprite(key);
   return slot;
 }
 
@@ -71,7 +53,7 @@ Color White(float alpha) { return Color(1, 1, 1, alpha); }
 std::shared_ptr<Sprite> SwitchSprite(bool on) {
   return Painted(on ? "menu/switch-on" : "menu/switch-off", 176, 96, [on](Vec2 p) {
     const Color track = on ? palette::pink : Color(0.80f, 0.77f, 0.84f, 1.0f);
-    const float trackA = Coverage(RoundedBox(p, {88, 48}, {86, 46}, 46));
+    const float trackA = Coverage(SdRoundedBox(p, {88, 48}, {86, 46}, 46));
     const Vec2 knob(on ? 128.0f : 48.0f, 48.0f);
     const float knobA = Coverage(glm::length(p - knob) - 36.0f);
     const float shadowA = 0.25f * Coverage(glm::length(p - (knob + Vec2(0, -3))) - 38.0f);
@@ -93,7 +75,7 @@ std::shared_ptr<Sprite> SwitchSprite(bool on) {
 
 std::shared_ptr<Sprite> PauseIcon() {
   return Painted("menu/pause", 96, 96, [](Vec2 p) {
-    const float d = std::min(RoundedBox(p, {34, 48}, {9, 30}, 6), RoundedBox(p, {62, 48}, {9, 30}, 6));
+    const float d = std::min(SdRoundedBox(p, {34, 48}, {9, 30}, 6), SdRoundedBox(p, {62, 48}, {9, 30}, 6));
     return White(Coverage(d));
   });
 }
@@ -162,7 +144,7 @@ Button& SwitchRow(const std::string& name, RectTransform& card, float y, const s
 Template NoAdsTemplate() {
   return Template{"NoAdsCanvas", [](GameObject& root) {
     // The component sits on a direct child of the root, so its close removes the whole copy.
-    Canvas& canvas = MakeCanvas("Canvas", &root.transform(), kNoAdsOrder);
+    engine::Canvas& canvas = MakeCanvas("Canvas", &root.transform(), kNoAdsOrder);
     auto& closer = canvas.gameObject().AddComponent<game::NoAvailableAds>();
     AddImage(MakeStretched("Shade", canvas.transform()), nullptr, palette::shade);
     RectTransform& card = MakeRect("Card", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {820, 560});
@@ -179,7 +161,7 @@ Template NoAdsTemplate() {
   }};
 }
 
-MenuUI BuildMenuUI(Canvas& ui) {
+MenuUI BuildMenuUI(engine::Canvas& ui) {
   MenuUI menu;
   auto& controller = GameObject::Create("UIController").AddComponent<game::UIController>();
   menu.controller = &controller;
@@ -203,7 +185,7 @@ MenuUI BuildMenuUI(Canvas& ui) {
 
   // The panels have a canvas of their own above the step canvas of the current content, so the
   // step's hints and buttons stay under the shade.
-  Canvas& panels = MakeCanvas("MenuPanels", nullptr, kPanelOrder);
+  engine::Canvas& panels = MakeCanvas("MenuPanels", nullptr, kPanelOrder);
   Transform& panelRoot = panels.transform();
 
   // Pause: a card with one way back.

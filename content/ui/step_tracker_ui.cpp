@@ -52,10 +52,7 @@ std::shared_ptr<Sprite> DrawResize() {
 // A spray can with a puff of colour.
 std::shared_ptr<Sprite> DrawColoring() {
   content::Canvas c = Blank();
-  c.FillSdf({30, 10}, {76, 82}, [](Vec2 p) {
-    const Vec2 q = glm::abs(p - Vec2(53, 46)) - Vec2(23, 36) + Vec2(8);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 8;
-  }, palette::iconLilac);
+  c.FillRoundedRect({30, 10}, {76, 82}, 8, palette::iconLilac);
   c.FillRect({30, 40}, {76, 52}, Color(1, 1, 1, 0.55f));
   c.FillRect({40, 82}, {66, 92}, kInk);
   c.FillRect({46, 92}, {60, 102}, kSteel);
@@ -75,10 +72,7 @@ std::shared_ptr<Sprite> DrawPrinting() {
   content::Canvas c = Blank();
   c.FillCircle({64, 104}, 14, palette::iconPink);
   c.FillRect({57, 72}, {71, 96}, kInk);
-  c.FillSdf({26, 48}, {102, 76}, [](Vec2 p) {
-    const Vec2 q = glm::abs(p - Vec2(64, 62)) - Vec2(38, 14) + Vec2(6);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - 6;
-  }, palette::iconMint);
+  c.FillRoundedRect({26, 48}, {102, 76}, 6, palette::iconMint);
   c.FillRect({22, 40}, {106, 50}, kInk);
   for (float x : {34.0f, 64.0f, 94.0f}) c.FillCircle({x, 20}, 8, palette::iconPink);
   return c.ToSprite("tracker/printing");
