@@ -47,6 +47,21 @@ const Color kBackdrops[kCharacterCount] = {
     Color::FromBytes(255, 236, 200), Color::FromBytes(234, 220, 255), Color::FromBytes(206, 242, 236),
     Color::FromBytes(255, 222, 206), Color::FromBytes(228, 228, 240)};
 
+// Draws a character's portrait the first time the choice is shown, so a day that never opens the
+// choice does not pay for eight renders at load.
+class PortraitLoader : public Component {
+ public:
+  int character = 0;
+
+ protected:
+  void OnEnable() override {
+    auto* image = GetComponent<RawImage>();
+    if (!image || image->texture) return;
+    const CharacterLook look = LookOfCharacter(character);
+    image->texture = CharacterPortrait(look.head, look.skin, look.hair, kBackdrops[character], 192);
+  }
+};
+
 // One character's toggle. Its first child's first child is the tick (the ring round the
 // portrait), its second child the lock overlay with the price badge, as the tick and lock
 // components expect.
@@ -62,10 +77,8 @@ Toggle& CharacterToggle(Transform& parent, int index, game::Checkmark& check) {
   UIImage& tick = AddImage(tickRect, Sprites::Ring(128, 12), palette::pink);
   tick.raycastTarget = false;
   RectTransform& portraitRect = MakeRect("Portrait", frame, {0.5f, 0.5f}, {0, 0}, {kSlot - 34.0f, kSlot - 34.0f});
-  auto& portrait = portraitRect.gameObject().AddComponent<RawImage>();
-  const CharacterLook look = LookOfCharacter(index);
-  portrait.texture = CharacterPortrait(look.head, look.skin, look.hair, kBackdrops[index], 192);
-  portrait.raycastTarget = false;
+  portraitRect.gameObject().AddComponent<RawImage>().raycastTarget = false;
+  portraitRect.gameObject().AddComponent<PortraitLoader>().character = index;
 
   RectTransform& lock = MakeStretched("Lock", slot);
   AddImage(lock, Sprites::Circle(128), Color(0.23f, 0.16f, 0.30f, 0.45f)).raycastTarget = false;
@@ -101,6 +114,8 @@ CharacterLook LookOfCharacter(int character) {
 
 AvatarPanel BuildAvatarPanel(Transform& canvas) {
   RectTransform& root = MakeStretched("AvatarPanel", canvas);
+  // Built hidden: its parts wake, and its portraits are drawn, when the choice first shows.
+  root.gameObject().SetActive(false);
   AddImage(root, nullptr, palette::shade);
   auto& check = root.gameObject().AddComponent<game::Checkmark>();
 
@@ -131,7 +146,6 @@ AvatarPanel BuildAvatarPanel(Transform& canvas) {
   checkOn.parent = characters.gameObject();
   checkOn.iconChangeOnEnable = true;
 
-  root.gameObject().SetActive(false);
   AvatarPanel out;
   out.panel = root.gameObject();
   out.character = characters.gameObject();

@@ -84,6 +84,7 @@ TEST_F(AvatarPanelTest, CharacterIOfTheToggleParentIsCharacterIWithTheLayoutTheL
 }
 
 TEST_F(AvatarPanelTest, EveryCharacterHasItsOwnRoundPortrait) {
+  avatar.panel->SetActive(true);  // portraits are drawn when the choice first shows
   std::set<const Texture*> seen;
   for (int i = 0; i < kCharacterCount; ++i) {
     auto* raw = avatar.character->transform().GetChild(i).gameObject().GetComponentInChildren<RawImage>(true);
