@@ -12,25 +12,14 @@
 #include "game/flow/game_manager.h"
 #include "tests/support/thrift_shop_player.h"
 #include "publisher/recording_services.h"
+#include "tests/support/game_scene_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public hemloft::testing::GameSceneFixture {
  protected:
-  void SetUp() override {
-    SetLogEcho(false);
-    Prefs::Use(&store);
-    publisher::Services::Use(&services);
-    ASSERT_EQ(content::RegisterScenes(content::ContentSettings{}), "");
-  }
-  void TearDown() override {
-    SceneManager::ClearRegistry();
-    publisher::Services::Use(nullptr);
-    Prefs::Use(nullptr);
-    SetLogEcho(true);
-  }
 
   // Steps frames with the bot until the game scene has loaded `loads` times.
   bool PlayUntilGameLoads(int loads, int maxFrames) {
@@ -43,9 +32,6 @@ class GameSceneTest : public ::testing::Test {
     return false;
   }
 
-  KeyValueStore store;
-  publisher::RecordingServices services;
-  HeadlessRunner runner;
   app::AutoplayDriver bot{runner.engine(), 7};
   int gameLoads = 0;
   Subscription counter = runner.engine().sceneLoaded.Subscribe([this](int i) {

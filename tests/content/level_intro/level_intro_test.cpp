@@ -26,12 +26,13 @@
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/intro.h"
 #include "publisher/recording_services.h"
+#include "tests/support/game_scene_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class LevelIntroTest : public ::testing::Test {
+class LevelIntroTest : public hemloft::testing::GameSceneFixture {
  protected:
   static void SetUpTestSuite() {
     PlatformConfig config;
@@ -48,10 +49,7 @@ class LevelIntroTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    SetLogEcho(false);
-    Prefs::Use(&store);
-    publisher::Services::Use(&services);
-    ASSERT_EQ(content::RegisterScenes(content::ContentSettings{}), "");
+    GameSceneFixture::SetUp();
     if (app_->hasGpu()) {
       Screen::width = app_->drawableWidth();
       Screen::height = app_->drawableHeight();
@@ -62,10 +60,7 @@ class LevelIntroTest : public ::testing::Test {
   }
   void TearDown() override {
     renderSystem.reset();
-    SceneManager::ClearRegistry();
-    publisher::Services::Use(nullptr);
-    Prefs::Use(nullptr);
-    SetLogEcho(true);
+    GameSceneFixture::TearDown();
   }
 
   game::GameManager& gm() { return *game::GameManager::instance; }
@@ -91,9 +86,6 @@ class LevelIntroTest : public ::testing::Test {
   }
 
   static inline Application* app_ = nullptr;
-  KeyValueStore store;
-  publisher::RecordingServices services;
-  HeadlessRunner runner;
   std::shared_ptr<RenderSystem> renderSystem;
 };
 

@@ -20,6 +20,7 @@
 #include "tests/game/tracker/tracker_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 #include "tests/support/catalogue.h"
+#include "tests/support/game_scene_fixture.h"
 
 using namespace engine;
 using namespace game;
@@ -145,20 +146,8 @@ TEST(LevelHeaderTest, UnlockableIconsAreDistinctWithAGreyShadowEach) {
 
 // --- a played day ---
 
-class GameDayTest : public ::testing::Test {
+class GameDayTest : public hemloft::testing::GameSceneFixture {
  protected:
-  void SetUp() override {
-    SetLogEcho(false);
-    Prefs::Use(&store);
-    publisher::Services::Use(&services);
-    ASSERT_EQ(content::RegisterScenes(content::ContentSettings{}), "");
-  }
-  void TearDown() override {
-    SceneManager::ClearRegistry();
-    publisher::Services::Use(nullptr);
-    Prefs::Use(nullptr);
-    SetLogEcho(true);
-  }
   bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
     for (int i = 0; i < maxFrames; ++i) {
       services.DeliverAll();
@@ -168,9 +157,6 @@ class GameDayTest : public ::testing::Test {
     }
     return false;
   }
-  KeyValueStore store;
-  publisher::RecordingServices services;
-  HeadlessRunner runner;
   app::AutoplayDriver bot{runner.engine(), 11};
 };
 

@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/ui_controller.h"
 #include "publisher/recording_services.h"
+#include "tests/support/game_scene_fixture.h"
 
 using namespace engine;
 
@@ -51,10 +52,10 @@ Vec2 PointOf(const Component& c, float fx = 0.5f, float fy = 0.5f) {
   return {corners[0].x + (corners[2].x - corners[0].x) * fx, corners[0].y + (corners[2].y - corners[0].y) * fy};
 }
 
-class MenuRenderTest : public ::testing::Test {
+class MenuRenderTest : public hemloft::testing::GameSceneFixture {
  protected:
   void SetUp() override {
-    SetLogEcho(false);
+    GameSceneFixture::SetUp();
     PlatformConfig config;
     config.width = 540;
     config.height = 960;
@@ -63,18 +64,12 @@ class MenuRenderTest : public ::testing::Test {
     app_.emplace(config);
     if (!app_->Init() || !app_->hasGpu()) GTEST_SKIP() << "no GL context available";
     renderer_ = app_->InstallRenderer(runner.engine());
-    Prefs::Use(&store);
-    publisher::Services::Use(&services);
-    ASSERT_EQ(content::RegisterScenes(content::ContentSettings{}), "");
     runner.engine().LoadSceneNow(1);
     runner.Step(120);
   }
   void TearDown() override {
-    SceneManager::ClearRegistry();
-    publisher::Services::Use(nullptr);
-    Prefs::Use(nullptr);
     renderer_.reset();
-    SetLogEcho(true);
+    GameSceneFixture::TearDown();
   }
   Image Frame() {
     runner.Step();
@@ -96,9 +91,6 @@ class MenuRenderTest : public ::testing::Test {
     runner.Tap(PointOf(*c));
   }
 
-  KeyValueStore store;
-  publisher::RecordingServices services;
-  HeadlessRunner runner;
   std::optional<Application> app_;
   std::shared_ptr<RenderSystem> renderer_;
 };
