@@ -1,10 +1,8 @@
 #include "game/flow/tap_steps.h"
 
-#include "engine/core/objects.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
-#include "game/character/change_outfit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
@@ -39,27 +37,6 @@ void TapStep::Update() {
 
 void TapToAdvanceStep::OnTap() {
   if (auto* steps = StepsManager::instance.get()) steps->NextStep();
-}
-
-void TapToPickGarmentStep::OnTap() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->fleaMarket.empty()) return;
-  const FleaMarket& rack = gm->fleaMarket.front();
-  const int level = rackSlot == 2 ? rack.levelNumber2 : rackSlot == 3 ? rack.levelNumber3 : rack.levelNumber1;
-  gm->isVIP = false;
-  gm->moveLevels(rackSlot);
-  if (gm->transform().childCount() > 0) Destroy(gm->transform().GetChild(0).gameObject());
-  gm->spawnLevel(level);
-}
-
-void TapToStartLevelStep::OnStepStart() {
-  TapStep::OnStepStart();
-  if (auto* outfit = ChangeOutfit::instance.get()) outfit->initialClothes();
-}
-
-void TapToStartLevelStep::OnTap() {
-  if (auto* outfit = ChangeOutfit::instance.get()) outfit->changeClothes();
-  if (auto* gm = GameManager::instance.get()) gm->StartGame(false);
 }
 
 void TapToFinishDayStep::OnTap() {

@@ -4,10 +4,9 @@
 
 namespace game {
 
-// Simple authored steps that keep a day playable end to end while the real screens of the
-// thrift shop, the intro, the mini-games and the recap are still being built. Each waits for a
-// tap outside the UI (after a short guard so the tap that opened it doesn't count) and then does
-// what its name says.
+// Simple authored steps that keep a day playable end to end while the real mini-games and the
+// recap are still being built. Each waits for a tap outside the UI (after a short guard so the
+// tap that opened it doesn't count) and then does what its name says.
 class TapStep : public Step {
  public:
   float tapGuardSeconds = 0.3f;
@@ -28,26 +27,6 @@ class TapStep : public Step {
 
 // Advances to the next step.
 class TapToAdvanceStep : public TapStep {
- protected:
-  void OnTap() override;
-};
-
-// Picks the garment of one rack slot: advances the rack, removes the thrift shop and spawns the
-// garment's level through the game manager.
-class TapToPickGarmentStep : public TapStep {
- public:
-  int rackSlot = 1;
-
- protected:
-  void OnTap() override;
-};
-
-// The level's intro: the model shows her own outfit; a tap puts on the level's garment and
-// starts play through the game manager.
-class TapToStartLevelStep : public TapStep {
- public:
-  void OnStepStart() override;
-
  protected:
   void OnTap() override;
 };
