@@ -133,7 +133,7 @@ void GameManager::FinishCharacterChange(int index) {
 }
 
 void GameManager::DestroyIntro() {
-  if (transform().childCount() > 0) Destroy(transform().GetChild(0).gameObject());
+  Utils::DestroyChild(transform(), 0);
   SetTogglesInteractable(characterGroupParent.get(), true);
   isFinishChanging = true;
 }
@@ -151,14 +151,14 @@ void GameManager::ShowAvatarPage(bool show) { Utils::SetVisible(avatarPanel, sho
 // Shop and environments
 
 void GameManager::GoShop() {
-  if (transform().childCount() > 0) Destroy(transform().GetChild(0).gameObject());
+  Utils::DestroyChild(transform(), 0);
   if (shopTemplate) Instantiate(shopTemplate, &transform()).transform().SetAsFirstSibling();
   Show(deactiveObjects, false);
   isShop = true;
 }
 
 Routine GameManager::WaitForFader() {
-  if (transform().childCount() > 0) Destroy(transform().GetChild(0).gameObject());
+  Utils::DestroyChild(transform(), 0);
   if (shopTemplate) Instantiate(shopTemplate, &transform()).transform().SetAsFirstSibling();
   co_await WaitForSeconds{1.0f};
   Show(deactiveObjects, false);
@@ -166,7 +166,7 @@ Routine GameManager::WaitForFader() {
 
 void GameManager::OutShop() {
   Show(deactiveObjects, true);
-  if (transform().childCount() > 0) Destroy(transform().GetChild(0).gameObject());
+  Utils::DestroyChild(transform(), 0);
   spawnInitialLevel();
   isShop = false;
 }

@@ -9,6 +9,5 @@ namespace game {
 class CheckingExplosion : public engine::Component {};
 class ClampPosition : public engine::Component {};
 class Debugging : public engine::Component {};
-class BeltStart : public engine::Component {};
 
 }  // namespace game

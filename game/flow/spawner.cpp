@@ -5,6 +5,7 @@
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
 #include "engine/math/math.h"
+#include "game/thriftshop/scenery_random.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void SPAWNER::Update() {
   if (randomTime < timeCounter) {
     SpawnWalker();
     timeCounter = 0.0f;
-    randomTime = float(std::uniform_int_distribution<int>(1, 3)(random));
+    randomTime = float(RandomInt(1, 3));
   }
   timeCounter += Time::deltaTime;
 }
@@ -28,10 +29,10 @@ void SPAWNER::SpawnWalker() {
     warnedEmpty_ = true;
     return;
   }
-  coin = usable[std::uniform_int_distribution<size_t>(0, usable.size() - 1)(random)];
+  coin = usable[size_t(RandomInt(0, int(usable.size()) - 1))];
 
-  const float side = std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
-  const float turn = deviation > 0.0f ? std::uniform_real_distribution<float>(-deviation, deviation)(random) : 0.0f;
+  const float side = RandomFloat(-1.0f, 1.0f);
+  const float turn = deviation > 0.0f ? RandomFloat(-deviation, deviation) : 0.0f;
   const Vec3 position = transform().position() + transform().right() * side;
   const Quat rotation = transform().rotation() * QuatAngleAxis(turn, Vec3(0.0f, 1.0f, 0.0f));
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,6 @@ class SPAWNER : public engine::Component {
   float randomTime = 0.0f;
   float timeCounter = 0.0f;
   int coin = -1;  // index of the last walker made
-  std::mt19937 random{std::random_device{}()};
 
   // The walk clip of walker `index`.
   static const char* WalkClipFor(int index) { return index < 4 ? kFemaleWalk : kMaleWalk; }

@@ -8,8 +8,10 @@ namespace game {
 
 using namespace engine;
 
+void WalkForward::Awake() { animator_ = GetComponent<Animator>(); }
+
 void WalkForward::Update() {
-  if (Animator* a = GetComponent<Animator>(); a && !a->enabled()) return;
+  if (Animator* a = animator_.get(); a && !a->enabled()) return;
   transform().SetPosition(transform().position() + transform().forward() * (speed * Time::deltaTime));
 }
 

@@ -2,6 +2,10 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace game {
 
 // Moves a background walker along its facing while its walk plays; a walker whose animator has
@@ -11,7 +15,11 @@ class WalkForward : public engine::Component {
   float speed = 1.2f;  // metres per second
 
  protected:
+  void Awake() override;
   void Update() override;
+
+ private:
+  engine::Ref<engine::Animator> animator_;
 };
 
 }  // namespace game

@@ -219,7 +219,7 @@ Routine ClotheSelection::GoToLevel() {
   if (!gm) co_return;
   gm->VIPName = chosenVIPName_;
   gm->moveLevels(rackNum);
-  if (gm->transform().childCount() > 0) Destroy(gm->transform().GetChild(0).gameObject());
+  Utils::DestroyChild(gm->transform(), 0);
   gm->spawnLevel(correctLevelNum);
 }
 

@@ -1,6 +1,5 @@
 #include "game/thriftshop/new_intro.h"
 
-#include <random>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -12,17 +11,11 @@
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
+#include "game/thriftshop/scenery_random.h"
 
 namespace game {
 
 using namespace engine;
-
-namespace {
-int RandomPrice() {
-  static std::mt19937 rng{std::random_device{}()};
-  return std::uniform_int_distribution<int>(1, 9)(rng);
-}
-}  // namespace
 
 void NewIntro::OnStepStart() {
   Step::OnStepStart();
@@ -30,7 +23,7 @@ void NewIntro::OnStepStart() {
   clicked = false;
   mouseDown = false;
   running_ = true;
-  if (Text* t = numberText.get()) t->text = "$" + std::to_string(RandomPrice());
+  if (Text* t = numberText.get()) t->text = "$" + std::to_string(RandomInt(1, 9));
   if (Animator* head = charHeadAnim.get()) head->SetTrigger("smile");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/physics/box_collider.h"
+#include "game/character/character_builder.h"
 #include "game/flow/destroyer.h"
 #include "game/flow/rag_doll.h"
 #include "game/flow/spawner.h"
@@ -39,7 +40,7 @@ class SpawnerTest : public ::testing::Test {
     spawner = &g.AddComponent<SPAWNER>();
     spawner->characters = TestWalkers();
     spawner->deviation = 15.0f;
-    spawner->random.seed(7);
+    CharacterBuilder::Random().seed(7);
   }
   std::vector<GameObject*> Walkers() const {
     std::vector<GameObject*> out;
