@@ -164,12 +164,9 @@ void CharacterBuilder::HandHairToStyling() {
   OutfitStylingStep* styling = stepRoot ? stepRoot->gameObject().GetComponentInChildren<OutfitStylingStep>(true) : nullptr;
   // Without a model to hold it or a step to take it, a copy would only double the hair.
   if (!model || !styling) return;
-  GameObject& copy = Instantiate(*shown, model);
-  Transform& t = copy.transform();
-  t.SetPositionAndRotation(shown->transform().position(), shown->transform().rotation());
-  const Vec3 world = shown->transform().lossyScale(), parent = model->lossyScale();
-  t.localScale = {parent.x != 0.0f ? world.x / parent.x : world.x, parent.y != 0.0f ? world.y / parent.y : world.y,
-                  parent.z != 0.0f ? world.z / parent.z : world.z};
+  // Made beside the shown hair, then moved under the model where it stands in the world.
+  GameObject& copy = Instantiate(*shown, shown->transform().parent());
+  copy.transform().SetParent(model, true);
   styling->AddDefaultHair(copy);
 }
 
