@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <random>
+#include <vector>
 
+#include "app/pointer_script.h"
+#include "app/step_player.h"
 #include "engine/core/engine.h"
-#include "engine/math/math.h"
 
-namespace game {
-class Step;
-}
 namespace publisher {
 class LocalServices;
 }
@@ -15,36 +15,32 @@ class LocalServices;
 namespace app {
 
 // The built-in player: plays the real game scene with real input events, the way a person would
-// with a mouse. It looks at what the game shows (the active step) and answers it.
+// with a mouse. It looks at what the game shows (the active step or screen) and hands the frame
+// to the player that knows it.
 class AutoplayDriver {
  public:
   // With `services`, the bot also answers the consent dialog and closes advertisements.
   AutoplayDriver(engine::Engine& engine, unsigned seed, publisher::LocalServices* services = nullptr);
+  ~AutoplayDriver();
 
   // Called once before every frame; queues this frame's input.
   void BeforeFrame();
 
  private:
-  void Tap(engine::Vec2 position);
-  void Swipe(engine::Vec2 from, engine::Vec2 to);
-  // The thrift shop's Day button, browsing the rack and the pick; true when `step` is one of
-  // the shop's steps.
-  bool PlayThriftShop(game::Step* step);
-  // Taps a button of the publisher's screens when one asks for it; true when it did.
-  bool AnswerPublisher();
-  // Closes the character choice when it is open, sometimes after picking another character.
-  bool AnswerCharacterChoice();
-
   engine::Engine& engine_;
   publisher::LocalServices* services_ = nullptr;
   std::mt19937 rng_;
+  PointerScript pointer_;
   int waitFrames_ = 30;
-  bool choseCharacter_ = false;
-  int swipesThisPick_ = 0;
-  int swipeFrame_ = -1;
-  engine::Vec2 swipeFrom_{0.0f}, swipeTo_{0.0f};
-  int releaseIn_ = -1;
-  engine::Vec2 pressedAt_{0.0f};
+  // Asked in order; the publisher's screens and open panels come before the steps under them.
+  std::vector<std::unique_ptr<StepPlayer>> players_;
 };
+
+// The players the driver asks, in order (each defined beside the screens or steps it plays).
+std::unique_ptr<StepPlayer> MakePublisherPlayer();
+std::unique_ptr<StepPlayer> MakeCharacterChoicePlayer();
+std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
+// Level intros and the tap-to-continue steps.
+std::unique_ptr<StepPlayer> MakeTapStepPlayer();
 
 }  // namespace app

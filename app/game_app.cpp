@@ -21,6 +21,7 @@
 #include "engine/storage/png_codec.h"
 #include "engine/storage/prefs.h"
 #include "game/character/character_builder.h"
+#include "game/flow/play_journal.h"
 #include "publisher/local/local_services.h"
 
 namespace app {
@@ -164,6 +165,7 @@ int RunGame(const Options& options) {
       if (finished) break;
     }
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+    report.days = game::PlayJournal::Days();
 
     if (options.screenshot) {
       std::string error;

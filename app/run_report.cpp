@@ -45,6 +45,7 @@ std::string RunReport::ToJson() const {
   j["reload_ms_first"] = round3(reloadMs.empty() ? 0.0 : reloadMs.front());
   j["reload_ms_last"] = round3(reloadMs.empty() ? 0.0 : reloadMs.back());
   j["peak_rss_mb"] = round3(PeakRssMb());
+  j["days"] = days;
   return j.dump(2);
 }
 

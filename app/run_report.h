@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/json.h"
+
 namespace app {
 
 // Timing and memory of a run, written by --report as one JSON object.
@@ -12,6 +14,8 @@ struct RunReport {
   double wallSeconds = 0.0;
   std::vector<double> frameMs;
   std::vector<double> reloadMs;  // NextLevel to the first frame of the next day
+  // One object per played level, in order: what was played and how it was judged.
+  engine::Json days = engine::Json::array();
 
   // Percentile p (0..100) of the values; 0 when empty.
   static double Percentile(std::vector<double> values, double p);

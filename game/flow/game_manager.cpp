@@ -11,6 +11,7 @@
 #include "game/character/character_builder.h"
 #include "game/economy/unlock_system.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
@@ -191,6 +192,7 @@ void GameManager::SpawnNewLevel(int index) {
   }
   const Level& L = levels[size_t(index)];
   const MainConfiguration& c = L.mainConfig;
+  PlayJournal::BeginDay(currentLevelIndex + 1, index, isVIP);
   for (std::string_view key : keys::kOutfitKeys) Prefs::SetInt(key, 0);
 
   GameObject& level = Instantiate(LevelTemplate, &transform());
@@ -326,6 +328,7 @@ Routine GameManager::StartSequence(bool skipIntro) {
 }
 
 void GameManager::NextLevel() {
+  PlayJournal::EndDay(numOfWrongAdjustments);
   MissionAnalytics* analytics = MissionAnalytics::instance.get();
   if (isVIP) {
     const int v = Prefs::GetInt(keys::VIPLevel, 1);

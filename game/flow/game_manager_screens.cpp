@@ -18,6 +18,7 @@
 #include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
@@ -234,6 +235,7 @@ void GameManager::NextStep() {
 // Feedback, gauge and tutorials
 
 void GameManager::TriggerFeedback(bool isCorrect, const std::string& color) {
+  PlayJournal::Verdict(!color.empty() ? color : isCorrect ? "green" : "red");
   StartCoroutine(FeedbackRoutine(isCorrect, color));
 }
 

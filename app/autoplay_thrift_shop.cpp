@@ -1,0 +1,70 @@
+// The bot at the thrift shop: the Day button, browsing the rack with swipes and the pick.
+
+#include "app/autoplay.h"
+#include "engine/core/screen.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "game/thriftshop/clothe_selection.h"
+#include "game/thriftshop/detect_clothes_reference.h"
+#include "game/thriftshop/new_intro.h"
+#include "game/thriftshop/wheel_rotation_script.h"
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+class ThriftShopPlayer : public StepPlayer {
+ public:
+  bool Play(game::Step* step, AutoplayContext& ctx) override {
+    if (auto* intro = dynamic_cast<game::NewIntro*>(step)) {
+      if (GameObject* day = intro->nextButton.get(); day && intro->canClick)
+        if (auto p = PressablePoint(day->GetComponent<Button>())) {
+          ctx.pointer.Tap(*p).Wait(ctx.Between(20, 45));
+          return true;
+        }
+      ctx.waitFrames = 5;
+      return true;
+    }
+    auto* pick = dynamic_cast<game::ClotheSelection*>(step);
+    if (!pick) return false;
+    game::WheelRotationScript* wheel = pick->WheelRotationScript_.get();
+    if (!wheel || !pick->canTap || pick->committed() || pick->waitingForAd() || wheel->rotating) {
+      ctx.waitFrames = 5;
+      return true;
+    }
+    const int front = wheel->clothesCountIndex;
+    if (front < 0 || front >= int(wheel->Colliders.size()) || !wheel->Colliders[size_t(front)]) return true;
+    Collider& collider = *wheel->Colliders[size_t(front)];
+    // Browse the rack a little first; a VIP garment is taken only now and then, since it costs
+    // a rewarded ad.
+    auto* garment = collider.GetComponentInParent<game::DetectClothesReference>();
+    const bool vip = garment && garment->isVIP;
+    const bool browse = swipes_ < 3 && ctx.Chance(vip ? 0.6 : 0.35);
+    Camera* camera = Camera::main();
+    if (!camera) return true;
+    if (browse) {
+      ++swipes_;
+      const bool left = ctx.Chance(0.5);
+      const float y = Screen::height * 0.55f;
+      ctx.pointer.Swipe({Screen::width * (left ? 0.72f : 0.28f), y}, {Screen::width * (left ? 0.28f : 0.72f), y})
+          .Wait(ctx.Between(40, 70));
+      return true;
+    }
+    swipes_ = 0;
+    const Vec3 p = camera->WorldToScreenPoint(collider.bounds().center);
+    ctx.pointer.Tap({p.x, p.y}).Wait(ctx.Between(20, 45));
+    return true;
+  }
+
+ private:
+  int swipes_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StepPlayer> MakeThriftShopPlayer() { return std::make_unique<ThriftShopPlayer>(); }
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <random>
+
+#include "app/pointer_script.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+class Selectable;
+}
+namespace game {
+class Step;
+}
+namespace publisher {
+class LocalServices;
+}
+
+namespace app {
+
+// What a player of one kind of step or screen is handed each frame it is asked.
+struct AutoplayContext {
+  engine::Engine& engine;
+  PointerScript& pointer;
+  std::mt19937& rng;
+  publisher::LocalServices* services = nullptr;
+  // Frames the bot idles before it is asked again (a person looking at the screen).
+  int waitFrames = 0;
+
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
+  int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  float Between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+};
+
+// The centre of a button on screen, when it can be pressed now.
+std::optional<engine::Vec2> PressablePoint(engine::Selectable* button);
+
+// The bot's knowledge of one kind of step or screen. The driver asks its players in order,
+// once per frame while no scripted input is playing; the first that answers wins the frame.
+class StepPlayer {
+ public:
+  virtual ~StepPlayer() = default;
+  // Answers the screen or `step` (the level's or the thrift shop's active step, or null) when
+  // it is this player's kind: queues input on `ctx.pointer` or sets `ctx.waitFrames`, and
+  // returns true. False leaves the frame to the next player.
+  virtual bool Play(game::Step* step, AutoplayContext& ctx) = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#include "game/flow/play_journal.h"
+
+#include <optional>
+
+namespace game {
+
+namespace {
+engine::Json& Closed() {
+  static engine::Json days = engine::Json::array();
+  return days;
+}
+std::optional<engine::Json>& Current() {
+  static std::optional<engine::Json> day;
+  return day;
+}
+}  // namespace
+
+engine::Json& PlayJournal::Open() { return *Current(); }
+
+void PlayJournal::BeginDay(int day, int level, bool vip) {
+  if (Current()) EndDay(Current()->value("wrong", 0));
+  engine::Json record;
+  record["day"] = day;
+  record["level"] = level;
+  record["vip"] = vip;
+  record["steps"] = engine::Json::array();
+  record["wrong"] = 0;
+  Current() = std::move(record);
+}
+
+void PlayJournal::StepStarted(const std::string& stepName) {
+  if (!Current()) return;
+  Open()["steps"].push_back({{"name", stepName}, {"verdicts", engine::Json::array()}});
+}
+
+void PlayJournal::Verdict(const std::string& zone) {
+  if (!Current()) return;
+  engine::Json& steps = Open()["steps"];
+  // A verdict before any step (it should not happen) still lands in the record.
+  if (steps.empty()) steps.push_back({{"name", ""}, {"verdicts", engine::Json::array()}});
+  steps.back()["verdicts"].push_back(zone);
+}
+
+void PlayJournal::SetField(const std::string& key, engine::Json value) {
+  if (!Current()) return;
+  Open()[key] = std::move(value);
+}
+
+void PlayJournal::EndDay(int wrong) {
+  if (!Current()) return;
+  Open()["wrong"] = wrong;
+  Closed().push_back(std::move(*Current()));
+  Current().reset();
+}
+
+const engine::Json& PlayJournal::Days() { return Closed(); }
+
+void PlayJournal::Clear() {
+  Closed() = engine::Json::array();
+  Current().reset();
+}
+
+}  // namespace game

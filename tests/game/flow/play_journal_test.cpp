@@ -1,0 +1,43 @@
+#include "game/flow/play_journal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::PlayJournal;
+
+class PlayJournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PlayJournal::Clear(); }
+  void TearDown() override { PlayJournal::Clear(); }
+};
+
+TEST_F(PlayJournalTest, VerdictsLandInTheStepThatShowedThem) {
+  PlayJournal::StepStarted("ClotheSelection");  // the thrift shop, before any level
+  PlayJournal::BeginDay(3, 7, true);
+  PlayJournal::StepStarted("Intro");
+  PlayJournal::StepStarted("ResizeClothes");
+  PlayJournal::Verdict("red");
+  PlayJournal::Verdict("green");
+  PlayJournal::SetField("balance", 120);
+  PlayJournal::EndDay(1);
+
+  const engine::Json& days = PlayJournal::Days();
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days[0].dump(),
+            R"({"day":3,"level":7,"vip":true,"steps":[{"name":"Intro","verdicts":[]},)"
+            R"({"name":"ResizeClothes","verdicts":["red","green"]}],"wrong":1,"balance":120})");
+}
+
+TEST_F(PlayJournalTest, ALevelLeftWithoutEndingIsClosedByTheNextOne) {
+  PlayJournal::BeginDay(1, 0, false);
+  PlayJournal::StepStarted("Intro");
+  PlayJournal::BeginDay(1, 0, false);  // the level was restarted
+  PlayJournal::EndDay(0);
+  PlayJournal::EndDay(5);  // nothing open: ignored
+  ASSERT_EQ(PlayJournal::Days().size(), 2u);
+  EXPECT_EQ(PlayJournal::Days()[0]["steps"].size(), 1u);
+  EXPECT_EQ(PlayJournal::Days()[1]["wrong"], 0);
+}
+
+}  // namespace
