@@ -22,14 +22,16 @@ int main(int argc, char** argv) {
     int size = 0;
     auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
     if (ec != std::errc() || end != arg.data() + arg.size() || size < 16 || size > 1024) {
-      std::fprintf(stderr, "make_icons: icon size must be 16 to 1024 pixels, got '%s'\n", arg.c_str());
+      std::fprintf(stderr, "make_icons: icon size must be 16 to 1024 pixels, got '%s'\n",
+                   arg.c_str());
       return 2;
     }
     const auto dir = out / (arg + "x" + arg) / "apps";
     std::error_code fsError;
     std::filesystem::create_directories(dir, fsError);
     std::string error;
-    if (fsError || !engine::WritePngFile(dir / (name + ".png"), content::DrawAppIcon(size), &error)) {
+    if (fsError ||
+        !engine::WritePngFile(dir / (name + ".png"), content::DrawAppIcon(size), &error)) {
       std::fprintf(stderr, "make_icons: %s\n", fsError ? fsError.message().c_str() : error.c_str());
       return 1;
     }

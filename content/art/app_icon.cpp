@@ -33,10 +33,10 @@ engine::Image DrawAppIcon(int size) {
     }
 
   // The top: neckline dip, shoulders, short sleeves, straight body.
-  const std::vector<Vec2> top = {
-      at(26, 45), at(29, 42.5), at(32, 41.5), at(35, 42.5), at(38, 45), at(50, 41),
-      at(57.5, 32), at(51.5, 27.5), at(46.5, 32), at(46.5, 11), at(17.5, 11), at(17.5, 32),
-      at(12.5, 27.5), at(6.5, 32), at(14, 41)};
+  const std::vector<Vec2> top = {at(26, 45),     at(29, 42.5), at(32, 41.5), at(35, 42.5),
+                                 at(38, 45),     at(50, 41),   at(57.5, 32), at(51.5, 27.5),
+                                 at(46.5, 32),   at(46.5, 11), at(17.5, 11), at(17.5, 32),
+                                 at(12.5, 27.5), at(6.5, 32),  at(14, 41)};
   canvas.FillPolygon(top, palette::cream);
   canvas.Polyline(top, stroke(1.6f), palette::ink, true);
 
@@ -52,8 +52,8 @@ engine::Image DrawAppIcon(int size) {
   // hem (a remade garment, not a bought one) and the shop's VIP glint.
   if (size >= 32) {
     canvas.FillRoundedRect(at(34, 24), at(41, 31), 1.5f * u, palette::mint);
-    canvas.Polyline(std::vector<Vec2>{at(34, 31), at(34, 24), at(41, 24), at(41, 31)},
-                    stroke(1.0f), palette::ink);
+    canvas.Polyline(std::vector<Vec2>{at(34, 31), at(34, 24), at(41, 24), at(41, 31)}, stroke(1.0f),
+                    palette::ink);
   }
   if (size >= 128)
     for (float x = 21.0f; x < 43.5f; x += 4.0f)
@@ -61,10 +61,10 @@ engine::Image DrawAppIcon(int size) {
   if (size >= 24) {
     const Vec2 c = at(51, 51);
     const float r = 5.0f * u, w = 1.4f * u;
-    canvas.FillPolygon(std::vector<Vec2>{c + Vec2(0, r), c + Vec2(w, w), c + Vec2(r, 0),
-                                         c + Vec2(w, -w), c + Vec2(0, -r), c + Vec2(-w, -w),
-                                         c + Vec2(-r, 0), c + Vec2(-w, w)},
-                       palette::cream);
+    canvas.FillPolygon(
+        std::vector<Vec2>{c + Vec2(0, r), c + Vec2(w, w), c + Vec2(r, 0), c + Vec2(w, -w),
+                          c + Vec2(0, -r), c + Vec2(-w, -w), c + Vec2(-r, 0), c + Vec2(-w, w)},
+        palette::cream);
   }
   return canvas.ToImage();
 }

@@ -1,8 +1,9 @@
+#include "app/assets_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "app/assets_dir.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -60,14 +61,16 @@ TEST(AssetsDirTest, MissingDataIsAnErrorNamingWhereItLooked) {
   // A wrong --assets is reported, never quietly replaced by another copy.
   auto wrong = app::ResolveAssetsDir(tmp / "nowhere", prefix / "bin", "../share/hemloft", source);
   EXPECT_FALSE(wrong.ok());
-  EXPECT_NE(wrong.error.find("--assets " + (tmp / "nowhere").string()), std::string::npos) << wrong.error;
+  EXPECT_NE(wrong.error.find("--assets " + (tmp / "nowhere").string()), std::string::npos)
+      << wrong.error;
 
   // A folder without the catalogue does not count.
   fs::create_directories(prefix / "share" / "hemloft" / "catalogue");
   fs::remove_all(source);
   auto none = app::ResolveAssetsDir(std::nullopt, prefix / "bin", "../share/hemloft", source);
   EXPECT_FALSE(none.ok());
-  EXPECT_NE(none.error.find((prefix / "share" / "hemloft").string()), std::string::npos) << none.error;
+  EXPECT_NE(none.error.find((prefix / "share" / "hemloft").string()), std::string::npos)
+      << none.error;
   EXPECT_NE(none.error.find(source.string()), std::string::npos) << none.error;
   EXPECT_NE(none.error.find("--assets DIR"), std::string::npos) << none.error;
 }

@@ -1,13 +1,15 @@
+#include "app/manual_page.h"
+
 #include <gtest/gtest.h>
 
-#include "app/manual_page.h"
 #include "app/options.h"
 
 namespace {
 
 TEST(ManualPageTest, OptionsSectionIsTheHelpTableInOrder) {
   const std::string page = app::ManualPage("1.2.3", "2026-01-02");
-  EXPECT_EQ(page.rfind(".TH HEMLOFT 6 \"2026\\-01\\-02\" \"hemloft 1.2.3\"", 0), 0u) << page.substr(0, 80);
+  EXPECT_EQ(page.rfind(".TH HEMLOFT 6 \"2026\\-01\\-02\" \"hemloft 1.2.3\"", 0), 0u)
+      << page.substr(0, 80);
   const std::string help = app::HelpText();
   size_t from = page.find(".SH OPTIONS");
   ASSERT_NE(from, std::string::npos);

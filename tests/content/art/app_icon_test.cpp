@@ -1,8 +1,8 @@
+#include "content/art/app_icon.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "content/art/app_icon.h"
 
 namespace {
 
