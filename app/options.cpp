@@ -1,10 +1,10 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <functional>
-#include <sstream>
 
 #include "publisher/local/local_services_config.h"
+#include <functional>
+#include <sstream>
 
 namespace app {
 namespace {

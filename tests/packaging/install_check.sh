@@ -15,7 +15,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256
 case "$check" in
 stage)
   rm -rf "$root"
-  cmake --install "$extra" --prefix "$root/stage" >/dev/null
+  "${CMAKE:-cmake}" --install "$extra" --prefix "$root/stage" >/dev/null
   mv "$root/stage" "$prefix"
   ;;
 
