@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/assets_dir.h"
 #include "app/autoplay.h"
 #include "app/run_report.h"
 #include "content/content.h"
@@ -56,7 +57,19 @@ int RunGame(const Options& options) {
   engine::Prefs::Use(store.get());
   if (options.seedGiven) game::CharacterBuilder::Random().seed(options.seed);
 
-  std::string contentError = content::RegisterScenes(content::ContentSettings{});
+  std::optional<std::filesystem::path> assetsFlag;
+  if (options.assetsDir) assetsFlag = std::filesystem::path(*options.assetsDir);
+  const AssetsDirResult assets =
+      ResolveAssetsDir(assetsFlag, ExecutableDir(), HEMLOFT_INSTALLED_ASSETS, HEMLOFT_ASSETS_DIR);
+  if (!assets.ok()) {
+    std::fprintf(stderr, "hemloft: %s\n", assets.error.c_str());
+    engine::Prefs::Use(nullptr);
+    return 1;
+  }
+  engine::Log("Data files from " + assets.path.string());
+  content::ContentSettings contentSettings;
+  contentSettings.assetsDir = assets.path;
+  std::string contentError = content::RegisterScenes(contentSettings);
   if (!contentError.empty()) {
     std::fprintf(stderr, "hemloft: %s\n", contentError.c_str());
     engine::Prefs::Use(nullptr);
@@ -205,6 +218,10 @@ int Main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::puts("hemloft " HEMLOFT_VERSION);
     return 0;
   }
   return RunGame(parsed.options);

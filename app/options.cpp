@@ -25,15 +25,26 @@ bool ParseInt(const std::string& text, long lo, long hi, long& out) {
 
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags = {
-      {"--help", nullptr, "show this text and exit",
+      {"--help", nullptr, "print a summary of the flags and exit",
        [](Options& o, const std::string&) {
          o.help = true;
+         return std::string();
+       }},
+      {"--version", nullptr, "print the version and exit",
+       [](Options& o, const std::string&) {
+         o.version = true;
          return std::string();
        }},
       {"--data-dir", "DIR", "keep saved progress and pictures in DIR (default: $XDG_DATA_HOME/hemloft)",
        [](Options& o, const std::string& v) {
          if (v.empty()) return std::string("--data-dir needs a folder");
          o.dataDir = v;
+         return std::string();
+       }},
+      {"--assets", "DIR", "read the game's data files from DIR (default: the installed ones)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--assets needs a folder");
+         o.assetsDir = v;
          return std::string();
        }},
       {"--fullscreen", nullptr, "start in a full-screen window",
@@ -161,11 +172,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   return r;
 }
 
+std::vector<FlagDoc> FlagDocs() {
+  std::vector<FlagDoc> docs;
+  for (const Flag& f : Flags()) docs.push_back({f.name, f.argument ? f.argument : "", f.help});
+  return docs;
+}
+
 std::string HelpText() {
   std::ostringstream out;
   out << "Usage: hemloft [options]\n\nOptions:\n";
-  for (const Flag& f : Flags()) {
-    std::string left = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
+  for (const FlagDoc& f : FlagDocs()) {
+    std::string left = "  " + std::string(f.name);
+    if (!f.argument.empty()) left += " " + std::string(f.argument);
     out << left;
     for (size_t n = left.size(); n < 24; ++n) out << ' ';
     out << ' ' << f.help << '\n';

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -9,7 +10,10 @@ namespace app {
 // Everything the command line can set. Defaults are what a player gets from a plain start.
 struct Options {
   bool help = false;
+  bool version = false;
   std::optional<std::string> dataDir;
+  // The game's data files (the catalogue); unset: found from the executable's place.
+  std::optional<std::string> assetsDir;
   bool fullscreen = false;
   int width = 540;
   int height = 960;
@@ -33,7 +37,16 @@ struct ParseResult {
   std::string error;  // empty when the command line was fine
 };
 
+// One command-line flag as --help and the manual page show it.
+struct FlagDoc {
+  std::string_view name;      // "--size"
+  std::string_view argument;  // "WxH"; empty for a switch
+  std::string_view help;
+};
+
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// Every flag in the order --help lists them; the one table behind the help text and the manual.
+std::vector<FlagDoc> FlagDocs();
 // The --help text: every flag with its argument and meaning.
 std::string HelpText();
 
