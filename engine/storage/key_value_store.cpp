@@ -29,10 +29,11 @@ KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : path_(folder / kFileName) {
   std::lock_guard lock(mutex_);
+  // Looked at before opening, which may create the file: only one that was there holds progress.
+  struct stat info {};
+  const bool fileExists = ::lstat(path_.c_str(), &info) == 0 || errno != ENOENT;
   std::string detail;
   if (!ConnectLocked(&detail) && !memoryOnly_) {
-    struct stat info {};
-    const bool fileExists = ::lstat(path_.c_str(), &info) == 0 || errno != ENOENT;
     if (fileExists) startProblem_ = detail;
     LogLine("prefs: cannot open " + path_.string() + " (" + detail + "); " +
             (fileExists ? "it is left as it is; " : "") +

@@ -18,6 +18,7 @@
 #include "file_size_limit.h"
 #include "raw_prefs.h"
 #include "temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace engine {
 namespace {
@@ -431,6 +432,63 @@ TEST_F(StoreFailureTest, ReadOnlyFileOrFolderIsLoadedAndSavedOnceWritable) {
   }
 }
 
+// Permission trouble is the player's to fix and says nothing about the file's content, so the
+// file stays where it is with every value in it.
+TEST_F(StoreFailureTest, UnreadableFileIsLeftInPlaceAndReadOnceThePermissionIsBack) {
+  {
+    KeyValueStore first(dir_.path());
+    first.SetInt("level", 12);
+    first.SetString("Username", "ada");
+  }
+  const std::string before = Slurp(File());
+  hemloft::testing::ShareWithUnprivileged(dir_.path());
+  std::filesystem::permissions(File(), std::filesystem::perms::none);
+
+  const std::string problems = hemloft::testing::RunUnprivileged([&] {
+    std::string wrong;
+    LogCapture cap;
+    KeyValueStore store(dir_.path());
+    if (store.startProblem().find("Permission denied") == std::string::npos)
+      wrong += "startProblem: '" + store.startProblem() + "'; ";
+    if (cap.Contains("damaged")) wrong += "called damaged; ";
+    if (!cap.Contains("left as it is")) wrong += "the log does not say the file is kept; ";
+    if (store.HasKey("level")) wrong += "values appeared; ";
+    return wrong;
+  });
+  EXPECT_EQ(problems, "");
+
+  EXPECT_TRUE(DamagedCopies(dir_.path()).empty());
+  std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+  EXPECT_TRUE(Slurp(File()) == before) << "the file must not be touched";
+  KeyValueStore reopened(dir_.path());
+  EXPECT_TRUE(reopened.startProblem().empty()) << reopened.startProblem();
+  EXPECT_EQ(reopened.GetInt("level"), 12);
+  EXPECT_EQ(reopened.GetString("Username"), "ada");
+}
+
+TEST_F(StoreFailureTest, MissingFileOrFolderIsNoStartProblem) {
+  KeyValueStore missingFolder(dir_.path() / "not-yet");
+  EXPECT_TRUE(missingFolder.startProblem().empty());
+  KeyValueStore fresh(dir_.path());
+  EXPECT_TRUE(fresh.startProblem().empty());
+}
+
+TEST_F(StoreFailureTest, FlushSaysWhetherEverythingReachedTheFile) {
+  KeyValueStore store(dir_.path());
+  store.SetInt("level", 1);
+  EXPECT_TRUE(store.Flush());
+  store.FailNextSavesForTesting(100);
+  store.SetInt("level", 2);
+  EXPECT_FALSE(store.Flush());
+  store.FailNextSavesForTesting(0);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(ReadRawPrefs(File()), (RawRows{{"level", "integer:2"}}));
+  KeyValueStore memory;
+  memory.SetInt("level", 3);
+  EXPECT_TRUE(memory.Flush()) << "nothing is meant to be saved";
+}
+
 TEST_F(StoreFailureTest, FileLockedAtStartIsMergedWhenItFrees) {
   {
     KeyValueStore first(dir_.path());
@@ -448,6 +506,7 @@ TEST_F(StoreFailureTest, FileLockedAtStartIsMergedWhenItFrees) {
   KeyValueStore store(dir_.path());
   EXPECT_TRUE(cap.Contains("cannot open")) << ::testing::PrintToString(cap.lines());
   EXPECT_FALSE(cap.Contains("damaged"));
+  EXPECT_FALSE(store.startProblem().empty()) << "the app must not play on from defaults";
   EXPECT_FALSE(store.HasKey("level"));
   store.SetInt("balance", 150);  // newer than the file: must win
 
