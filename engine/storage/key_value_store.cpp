@@ -256,7 +256,8 @@ bool KeyValueStore::Flush() {
 
 bool KeyValueStore::readOnly() const {
   std::lock_guard lock(mutex_);
-  return db_ && readOnly_;
+  // A failed save drops the connection; the file was read-only when it was last opened.
+  return readOnly_;
 }
 
 size_t KeyValueStore::PendingCountLocked() const {

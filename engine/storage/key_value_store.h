@@ -85,8 +85,8 @@ class KeyValueStore {
   // error); empty when it opened, was missing or was damaged. Its saved values are not loaded,
   // so playing on would start from defaults.
   const std::string& startProblem() const { return startProblem_; }
-  // True while the file is loaded but cannot be written (read-only file or folder): every change
-  // stays in memory until it can.
+  // True when the file was read-only (file or folder) the last time it was opened: its values
+  // are loaded, and every change stays in memory until it can be written.
   bool readOnly() const;
 
   // Test seam: the next `count` saves fail as a full disk would, before anything is written.
