@@ -17,11 +17,10 @@ namespace {
 // -shm and -journal and the copies of damaged stores.
 bool IsOwnedName(std::string_view name) {
   if (name.starts_with(engine::KeyValueStore::kFileName)) return true;
-  for (std::string_view owned :
-       {std::string_view(publisher::LocalServices::kAnalyticsFileName),
-        std::string_view(publisher::LocalServices::kConsentFileName),
-        std::string_view(publisher::LocalServices::kSettingsFileName),
-        engine::DataFolderLock::kFileName})
+  for (std::string_view owned : {std::string_view(publisher::LocalServices::kAnalyticsFileName),
+                                 std::string_view(publisher::LocalServices::kConsentFileName),
+                                 std::string_view(publisher::LocalServices::kSettingsFileName),
+                                 engine::DataFolderLock::kFileName})
     if (name == owned) return true;
   return engine::IsAtomicWriteTempName(name);
 }

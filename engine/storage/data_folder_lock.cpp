@@ -17,7 +17,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
   // O_NOFOLLOW: a link planted in the lock's place must not make us truncate its target.
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (error) *error = "cannot create the lock file " + file.string() + ": " + std::strerror(errno);
+    if (error)
+      *error = "cannot create the lock file " + file.string() + ": " + std::strerror(errno);
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -74,10 +74,11 @@ TEST_P(OutputPathTest, OwnedFilesAreRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, OutputPathTest,
     ::testing::Values(
-        OutputCase{"TheStore", [](const fs::path& d, const fs::path&) { return d / "prefs.sqlite3"; },
-                   true},
+        OutputCase{"TheStore",
+                   [](const fs::path& d, const fs::path&) { return d / "prefs.sqlite3"; }, true},
         OutputCase{"ItsLog",
-                   [](const fs::path& d, const fs::path&) { return d / "prefs.sqlite3-wal"; }, true},
+                   [](const fs::path& d, const fs::path&) { return d / "prefs.sqlite3-wal"; },
+                   true},
         OutputCase{"ADamagedCopy",
                    [](const fs::path& d, const fs::path&) {
                      return d / "prefs.sqlite3.damaged-20260101-000000";
@@ -135,7 +136,7 @@ TEST_F(HostileRunTest, SecondCopyIsRefusedWhileTheFirstHoldsTheFolder) {
 
 TEST_F(HostileRunTest, UnreadableStoreStopsTheGameAndIsKept) {
   const std::string before = Slurp(Store());
-  hemloft::testing::ShareWithUnprivileged(data_);
+  ASSERT_TRUE(hemloft::testing::ShareWithUnprivileged(data_));
   fs::permissions(Store(), fs::perms::none);
   const std::string problems = hemloft::testing::RunUnprivileged([&] {
     const int code = RunGame(Run());
@@ -145,8 +146,7 @@ TEST_F(HostileRunTest, UnreadableStoreStopsTheGameAndIsKept) {
   fs::permissions(Store(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(Slurp(Store()) == before) << "the store must be left as it was";
   for (const auto& entry : fs::directory_iterator(data_))
-    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
   EXPECT_EQ(engine::KeyValueStore(data_).GetInt("level"), 9);
 }
 
@@ -181,7 +181,8 @@ TEST_F(HostileRunTest, FileSizeLimitFailsSavesInsteadOfKillingTheGame) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the unsaved progress must show in the status";
 }
 

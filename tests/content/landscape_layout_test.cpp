@@ -31,7 +31,9 @@ struct WindowShape {
   int width, height;
 };
 
-void PrintTo(const WindowShape& s, std::ostream* out) { *out << s.name; }
+void PrintTo(const WindowShape& s, std::ostream* out) {
+  *out << s.name;
+}
 
 class WindowShapeTest : public hemloft::testing::GameSceneFixture,
                         public ::testing::WithParamInterface<WindowShape> {

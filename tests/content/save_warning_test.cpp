@@ -1,6 +1,8 @@
 // A store that can be read but not written: the game plays on with the saved progress and tells
 // the player once, on screen and in the log, that nothing is being saved.
 
+#include "game/services/save_warning.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -9,7 +11,6 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/prefs.h"
 #include "game/flow/game_manager.h"
-#include "game/services/save_warning.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -26,7 +27,7 @@ TEST_F(SaveWarningTest, ReadOnlyStoreIsPlayedAndTheWarningShowsOnce) {
     KeyValueStore first(dir.path());
     first.SetInt("level", 4);
   }
-  hemloft::testing::ShareWithUnprivileged(dir.path());
+  ASSERT_TRUE(hemloft::testing::ShareWithUnprivileged(dir.path()));
   std::filesystem::permissions(dir.path() / KeyValueStore::kFileName,
                                std::filesystem::perms::owner_read |
                                    std::filesystem::perms::group_read |

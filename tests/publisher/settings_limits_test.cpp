@@ -52,21 +52,20 @@ TEST_P(DurationLimitTest, IsKeptWithinTenMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DurationLimitTest,
-    ::testing::Values(
-        DurationCase{"CountdownHuge", "interstitialCountdownSeconds", "1e308", 600, true,
-                     &LocalServicesConfig::interstitialCountdown},
-        DurationCase{"CountdownJustOver", "interstitialCountdownSeconds", "600.5", 600, true,
-                     &LocalServicesConfig::interstitialCountdown},
-        DurationCase{"CountdownAtLimit", "interstitialCountdownSeconds", "600", 600, false,
-                     &LocalServicesConfig::interstitialCountdown},
-        DurationCase{"RewardedHuge", "rewardedSeconds", "86400", 600, true,
-                     &LocalServicesConfig::rewardedDuration},
-        DurationCase{"StartDelayHuge", "interstitialStartDelaySeconds", "1e20", 600, true,
-                     &LocalServicesConfig::startDelay},
-        DurationCase{"GapHuge", "interstitialMinGapSeconds", "31536000", 600, true,
-                     &LocalServicesConfig::minGap},
-        DurationCase{"GapOrdinary", "interstitialMinGapSeconds", "45", 45, false,
-                     &LocalServicesConfig::minGap}),
+    ::testing::Values(DurationCase{"CountdownHuge", "interstitialCountdownSeconds", "1e308", 600,
+                                   true, &LocalServicesConfig::interstitialCountdown},
+                      DurationCase{"CountdownJustOver", "interstitialCountdownSeconds", "600.5",
+                                   600, true, &LocalServicesConfig::interstitialCountdown},
+                      DurationCase{"CountdownAtLimit", "interstitialCountdownSeconds", "600", 600,
+                                   false, &LocalServicesConfig::interstitialCountdown},
+                      DurationCase{"RewardedHuge", "rewardedSeconds", "86400", 600, true,
+                                   &LocalServicesConfig::rewardedDuration},
+                      DurationCase{"StartDelayHuge", "interstitialStartDelaySeconds", "1e20", 600,
+                                   true, &LocalServicesConfig::startDelay},
+                      DurationCase{"GapHuge", "interstitialMinGapSeconds", "31536000", 600, true,
+                                   &LocalServicesConfig::minGap},
+                      DurationCase{"GapOrdinary", "interstitialMinGapSeconds", "45", 45, false,
+                                   &LocalServicesConfig::minGap}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DurationLimitTest, CommandLineSecondsSayTheRange) {

@@ -14,10 +14,10 @@ namespace hemloft::testing {
 // The user a root test drops to; folders it must reach are given to it with ShareWithUnprivileged.
 inline constexpr uid_t kUnprivilegedId = 65534;
 
-// Lets the unprivileged user of RunUnprivileged create and remove files in `folder`.
-inline void ShareWithUnprivileged(const std::filesystem::path& folder) {
-  if (::geteuid() == 0 && ::chown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
-  }
+// Lets the unprivileged user of RunUnprivileged create and remove files in `folder`; false when
+// it could not be arranged.
+inline bool ShareWithUnprivileged(const std::filesystem::path& folder) {
+  return ::geteuid() != 0 || ::chown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) == 0;
 }
 
 // Runs `body` in a forked child that permissions apply to: as root (CI, containers) the child
@@ -42,7 +42,8 @@ inline std::string RunUnprivileged(const std::function<std::string()>& body) {
   ::close(fds[1]);
   std::string result;
   char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, size_t(n));
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    result.append(buffer, size_t(n));
   ::close(fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

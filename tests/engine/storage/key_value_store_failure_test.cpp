@@ -441,7 +441,7 @@ TEST_F(StoreFailureTest, UnreadableFileIsLeftInPlaceAndReadOnceThePermissionIsBa
     first.SetString("Username", "ada");
   }
   const std::string before = Slurp(File());
-  hemloft::testing::ShareWithUnprivileged(dir_.path());
+  ASSERT_TRUE(hemloft::testing::ShareWithUnprivileged(dir_.path()));
   std::filesystem::permissions(File(), std::filesystem::perms::none);
 
   const std::string problems = hemloft::testing::RunUnprivileged([&] {
