@@ -394,7 +394,6 @@ TEST_F(StoreFailureTest, MissingFolderAtStartIsRetriedOnEachWrite) {
 }
 
 TEST_F(StoreFailureTest, ReadOnlyFileOrFolderIsLoadedAndSavedOnceWritable) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
   using std::filesystem::perms;
   struct Case {
     const char* name;
@@ -403,29 +402,40 @@ TEST_F(StoreFailureTest, ReadOnlyFileOrFolderIsLoadedAndSavedOnceWritable) {
   for (const Case& c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
+    ASSERT_TRUE(hemloft::testing::ShareWithUnprivileged(dir.path()));
     const std::filesystem::path file = dir.path() / "prefs.sqlite3";
     const std::filesystem::path locked = c.lockFolder ? dir.path() : file;
-    const perms writable = std::filesystem::status(locked).permissions();
-    {
-      KeyValueStore first(dir.path());
-      first.SetInt("level", 3);
-    }
-    std::filesystem::permissions(
-        locked, writable & ~(perms::owner_write | perms::group_write | perms::others_write));
-    LogCapture cap;
-    {
-      KeyValueStore store(dir.path());
-      EXPECT_TRUE(cap.Contains("read-only")) << ::testing::PrintToString(cap.lines());
-      EXPECT_FALSE(cap.Contains("damaged"));
-      EXPECT_EQ(store.GetInt("level"), 3);
-      store.SetInt("level", 4);
-      store.SetInt("balance", 10);
-      EXPECT_EQ(CountLines(cap, "cannot save"), 1u) << ::testing::PrintToString(cap.lines());
-      EXPECT_TRUE(store.HasUnsavedChanges());
-      std::filesystem::permissions(locked, writable);
-      store.SetInt("firstGive", 1);
-      EXPECT_FALSE(store.HasUnsavedChanges());
-    }
+    // The whole story runs as a user permissions hold for, who owns the files and so may lock
+    // and unlock them; its failures are reported from there.
+    EXPECT_EQ(hemloft::testing::RunUnprivileged([&] {
+                {
+                  KeyValueStore first(dir.path());
+                  first.SetInt("level", 3);
+                }
+                const perms writable = std::filesystem::status(locked).permissions();
+                std::filesystem::permissions(locked, writable & ~(perms::owner_write |
+                                                                  perms::group_write |
+                                                                  perms::others_write));
+                LogCapture cap;
+                {
+                  KeyValueStore store(dir.path());
+                  EXPECT_TRUE(cap.Contains("read-only")) << ::testing::PrintToString(cap.lines());
+                  EXPECT_FALSE(cap.Contains("damaged"));
+                  EXPECT_TRUE(store.readOnly());
+                  EXPECT_EQ(store.GetInt("level"), 3);
+                  store.SetInt("level", 4);
+                  store.SetInt("balance", 10);
+                  EXPECT_EQ(CountLines(cap, "cannot save"), 1u)
+                      << ::testing::PrintToString(cap.lines());
+                  EXPECT_TRUE(store.HasUnsavedChanges());
+                  std::filesystem::permissions(locked, writable);
+                  store.SetInt("firstGive", 1);
+                  EXPECT_FALSE(store.HasUnsavedChanges());
+                }
+                return ::testing::Test::HasFailure() ? std::string("see the failures above")
+                                                     : std::string();
+              }),
+              "");
     EXPECT_EQ(
         ReadRawPrefs(file),
         (RawRows{{"level", "integer:4"}, {"balance", "integer:10"}, {"firstGive", "integer:1"}}));
