@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/assets_dir.h"
 #include "app/autoplay.h"
+#include "app/output_paths.h"
 #include "app/run_report.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/file_util.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/png_codec.h"
@@ -44,6 +47,14 @@ bool HaveDisplay() {
 
 }  // namespace
 
+int FinishStore(engine::KeyValueStore& store, int exitCode) {
+  if (store.Flush()) return exitCode;
+  // Progress that only lived in memory is lost with the process: scripts must notice.
+  std::fprintf(stderr, "hemloft: some progress could not be saved to %s (see the log above)\n",
+               store.filePath().c_str());
+  return exitCode != 0 ? exitCode : 1;
+}
+
 int RunGame(const Options& options) {
   std::optional<std::filesystem::path> overrideDir;
   if (options.dataDir) overrideDir = std::filesystem::path(*options.dataDir);
@@ -52,8 +63,34 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "hemloft: %s\n", folder.error.c_str());
     return 1;
   }
+  // Refused before playing, not after a run whose figures then have nowhere to go.
+  for (const std::optional<std::string>* output : {&options.report, &options.screenshot}) {
+    if (!*output) continue;
+    if (std::string refused = CheckOutputPath(**output, folder.path); !refused.empty()) {
+      std::fprintf(stderr, "hemloft: %s\n", refused.c_str());
+      return 1;
+    }
+  }
+  // With a file size limit a write past it would kill us with SIGXFSZ; ignored, the write fails
+  // with EFBIG, which the store reports and retries like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string lockError;
+  std::unique_ptr<engine::DataFolderLock> folderLock =
+      engine::DataFolderLock::Acquire(folder.path, &lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "hemloft: %s\n", lockError.c_str());
+    return 1;
+  }
   engine::RemoveLeftoverTempFiles(folder.path);
   auto store = std::make_unique<engine::KeyValueStore>(folder.path);
+  if (!store->startProblem().empty()) {
+    // Playing on would start from defaults over the player's progress; the file is left as it is.
+    std::fprintf(stderr,
+                 "hemloft: cannot open the saved progress in %s (%s); it is left as it is. Fix "
+                 "its permissions or close the program holding it, then start again.\n",
+                 store->filePath().c_str(), store->startProblem().c_str());
+    return 1;
+  }
   engine::Prefs::Use(store.get());
   if (options.seedGiven) game::CharacterBuilder::Random().seed(options.seed);
 
@@ -186,14 +223,16 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "hemloft: no picture to write to %s (no window or GPU)\n",
                      options.screenshot->c_str());
         exitCode = 1;
-      } else if (!engine::WritePngFile(*options.screenshot, *shot, &error)) {
+      } else if (auto png = engine::EncodePng(*shot, &error);
+                 !png || !engine::WriteOutputFile(*options.screenshot,
+                                                  std::span<const std::uint8_t>(*png), &error)) {
         std::fprintf(stderr, "hemloft: %s\n", error.c_str());
         exitCode = 1;
       }
     }
     if (options.report) {
       std::string error;
-      if (!engine::WriteFileAtomic(*options.report, report.ToJson() + "\n", &error)) {
+      if (!engine::WriteOutputFile(*options.report, report.ToJson() + "\n", &error)) {
         std::fprintf(stderr, "hemloft: %s\n", error.c_str());
         exitCode = 1;
       }
@@ -206,7 +245,7 @@ int RunGame(const Options& options) {
     publisher::Services::Use(nullptr);
   }
   engine::Prefs::Use(nullptr);
-  return exitCode;
+  return FinishStore(*store, exitCode);
 }
 
 int Main(int argc, char** argv) {

@@ -77,7 +77,8 @@ const std::vector<Flag>& Flags() {
       {"--frames", "N", "stop after N frames",
        [](Options& o, const std::string& v) {
          long n = 0;
-         if (!ParseInt(v, 1, 100000000, n)) return "--frames expects a positive number, got '" + v + "'";
+         if (!ParseInt(v, 1, 100000000, n))
+           return "--frames expects a whole number from 1 to 100000000, got '" + v + "'";
          o.frames = int(n);
          return std::string();
        }},
@@ -89,7 +90,8 @@ const std::vector<Flag>& Flags() {
       {"--days", "N", "with --autoplay: play N days, then stop (default 1)",
        [](Options& o, const std::string& v) {
          long n = 0;
-         if (!ParseInt(v, 1, 100000, n)) return "--days expects a positive number, got '" + v + "'";
+         if (!ParseInt(v, 1, 100000, n))
+           return "--days expects a whole number from 1 to 100000, got '" + v + "'";
          o.days = int(n);
          return std::string();
        }},

@@ -25,6 +25,7 @@
 #include "content/sounds/sound_effects.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/mission_analytics.h"
+#include "game/services/save_warning.h"
 #include "game/services/sound_manager.h"
 
 namespace content {
@@ -155,6 +156,17 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   BuildManagerScreens(gm, screens.transform());
   registry.canvasParent = ui.gameObject();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();
+
+  // Said on screen when progress cannot be saved: below the menu bar, clear of the buttons at
+  // the side, and taking no taps, so play goes on under it.
+  Canvas& warningCanvas = MakeCanvas("SaveWarningCanvas", nullptr, 80);
+  RectTransform& warning = MakeRect("SaveWarning", warningCanvas.transform(), {0.5f, 1.0f}, {0, -190}, {600, 130});
+  AddImage(warning, Sprites::RoundedRect(40), Color(0.23f, 0.16f, 0.30f, 0.92f)).raycastTarget = false;
+  AddText(MakeStretched("Text", warning), game::SaveWarning::kText, 40, Color(1, 1, 1, 1),
+          TextAnchor::MiddleCenter, true)
+      .raycastTarget = false;
+  warning.gameObject().SetActive(false);
+  warningCanvas.gameObject().AddComponent<game::SaveWarning>().notice = warning.gameObject();
 }
 
 }  // namespace content

@@ -141,8 +141,50 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::u
       target, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool WriteOutputFile(const std::filesystem::path& target, std::string_view data,
+                     std::string* error) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+    return WriteFileAtomic(target, data, error);
+  if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    SetError(error, "cannot write " + target.string() +
+                        ": it is neither a regular file, a device nor a pipe");
+    return false;
+  }
+  // Renaming over a device or pipe would put a plain file in its place; write into it instead.
+  // Without a reader a pipe would block the open for ever, so the open must not wait.
+  int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, errno == ENXIO ? "cannot write " + target.string() + ": nothing reads the pipe"
+                                   : Describe(target, "write", errno));
+    return false;
+  }
+  // Once open, a pipe's reader sets the pace: wait for it as a stream does.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (!WriteAll(fd, data.data(), data.size())) {
+    SetError(error, Describe(target, "write", errno));
+    CloseKeepingErrno(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    SetError(error, Describe(target, "write", errno));
+    return false;
+  }
+  return true;
+}
+
+bool WriteOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> data,
+                     std::string* error) {
+  return WriteOutputFile(
+      target, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error,
+                                    std::uint64_t maxBytes) {
+  // Non-blocking, so a pipe or device in the file's place is refused below instead of hanging
+  // the open; a regular file ignores the flag.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     SetError(error, Describe(path, "read", errno));
     return std::nullopt;
@@ -158,10 +200,19 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
     ::close(fd);
     return std::nullopt;
   }
+  auto tooLarge = [&] {
+    SetError(error, "cannot read " + path.string() + ": it is larger than " +
+                        std::to_string(maxBytes) + " bytes");
+    ::close(fd);
+    return std::nullopt;
+  };
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
   std::string content;
   content.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
+    // A file that grows while being read is still held to the limit.
+    if (content.size() > maxBytes) return tooLarge();
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -18,9 +18,23 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
 bool WriteFileAtomic(const std::filesystem::path& target, std::span<const std::uint8_t> data,
                      std::string* error);
 
-// The whole content of a regular file, or nullopt with `error` set (missing, a folder, unreadable).
+// Writes an output the user named (a report, a picture): a regular file or a new name is
+// replaced atomically as WriteFileAtomic does; a character device or a pipe is written as a
+// stream, never renamed over. Anything else (a folder, a socket) is refused. A pipe that nobody
+// reads fails at once instead of waiting.
+bool WriteOutputFile(const std::filesystem::path& target, std::string_view data,
+                     std::string* error);
+bool WriteOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> data,
+                     std::string* error);
+
+// No limit on what ReadFile reads.
+inline constexpr std::uint64_t kNoSizeLimit = ~std::uint64_t{0};
+
+// The whole content of a regular file, or nullopt with `error` set (missing, a folder, a pipe or
+// device, unreadable, or larger than `maxBytes`). Never waits on a pipe or device.
 std::optional<std::string> ReadFile(const std::filesystem::path& path,
-                                    std::string* error = nullptr);
+                                    std::string* error = nullptr,
+                                    std::uint64_t maxBytes = kNoSizeLimit);
 
 // True for names WriteFileAtomic gives its temporary files.
 bool IsAtomicWriteTempName(std::string_view fileName);

@@ -1,6 +1,9 @@
 #include "engine/storage/key_value_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -26,10 +29,15 @@ KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : path_(folder / kFileName) {
   std::lock_guard lock(mutex_);
+  // Looked at before opening, which may create the file: only one that was there holds progress.
+  struct stat info {};
+  const bool fileExists = ::lstat(path_.c_str(), &info) == 0 || errno != ENOENT;
   std::string detail;
   if (!ConnectLocked(&detail) && !memoryOnly_) {
-    LogLine("prefs: cannot open " + path_.string() + " (" + detail +
-            "); keeping values in memory and trying again on the next write");
+    if (fileExists) startProblem_ = detail;
+    LogLine("prefs: cannot open " + path_.string() + " (" + detail + "); " +
+            (fileExists ? "it is left as it is; " : "") +
+            "keeping values in memory and trying again on the next write");
     failing_ = true;
   }
 }
@@ -100,6 +108,7 @@ bool KeyValueStore::ConnectLocked(std::string* detail) {
     }
   }
   db_ = std::move(opened.db);
+  readOnly_ = opened.readOnly;
   return true;
 }
 
@@ -236,6 +245,19 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::HasUnsavedChanges() const {
   std::lock_guard lock(mutex_);
   return persistent() && PendingCountLocked() > 0;
+}
+
+bool KeyValueStore::Flush() {
+  std::lock_guard lock(mutex_);
+  if (!persistent()) return true;
+  if (!transaction_) SaveLocked();
+  return PendingCountLocked() == 0;
+}
+
+bool KeyValueStore::readOnly() const {
+  std::lock_guard lock(mutex_);
+  // A failed save drops the connection; the file was read-only when it was last opened.
+  return readOnly_;
 }
 
 size_t KeyValueStore::PendingCountLocked() const {

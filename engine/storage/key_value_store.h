@@ -27,9 +27,11 @@ using PrefValue = std::variant<std::int32_t, std::string>;
 //
 // Durability: a write outside a transaction is committed to disk before the call returns.
 //
-// Failures never reach the caller: nothing throws or crashes. A damaged or unreadable file is
-// moved aside to prefs.sqlite3.damaged-<time> (with its -wal and -shm) and the store starts
-// empty. A write that cannot be saved (disk full, folder gone) is logged once per run of failures,
+// Failures never reach the caller: nothing throws or crashes. A damaged file (not a database,
+// corrupt, another layout) is moved aside to prefs.sqlite3.damaged-<time> (with its -wal and
+// -shm) and the store starts empty. A file that exists but cannot be opened for another reason
+// (no permission, held by another program, an I/O error) is never moved or replaced: the store
+// starts empty and says why in startProblem(), and the caller decides whether to go on. A write that cannot be saved (disk full, folder gone) is logged once per run of failures,
 // keeps its value in memory, and everything unsaved is written with the next write that succeeds.
 //
 // Calls are serialised by a mutex; a transaction belongs to the store, not to a thread.
@@ -77,6 +79,15 @@ class KeyValueStore {
   const std::filesystem::path& filePath() const { return path_; }
   // True while some change exists only in memory because saving it failed.
   bool HasUnsavedChanges() const;
+  // Tries once more to save what is unsaved; true when nothing is left unsaved.
+  bool Flush();
+  // Why the file, which exists, could not be opened at construction (unreadable, locked, an I/O
+  // error); empty when it opened, was missing or was damaged. Its saved values are not loaded,
+  // so playing on would start from defaults.
+  const std::string& startProblem() const { return startProblem_; }
+  // True when the file was read-only (file or folder) the last time it was opened: its values
+  // are loaded, and every change stays in memory until it can be written.
+  bool readOnly() const;
 
   // Test seam: the next `count` saves fail as a full disk would, before anything is written.
   void FailNextSavesForTesting(int count);
@@ -108,6 +119,8 @@ class KeyValueStore {
   bool memoryOnly_ = false;  // the file is unusable for this run (damaged and not movable)
   std::optional<Snapshot> transaction_;
   int injectedFailures_ = 0;
+  std::string startProblem_;
+  bool readOnly_ = false;
 };
 
 // Scoped group of writes. Destroyed without Commit, it rolls back: memory returns to what it was

@@ -211,8 +211,10 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file)
   bool readOnly = false;
   if (::stat(file.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return fail(OpenStatus::kDamaged, "it is not a regular file");
+    // Permissions are the player's to fix, not damage: the file is left exactly where it is.
     if (::access(file.c_str(), R_OK) != 0)
-      return fail(OpenStatus::kDamaged, std::string("it cannot be read: ") + std::strerror(errno));
+      return fail(OpenStatus::kUnavailable,
+                  std::string("it cannot be read: ") + std::strerror(errno));
     std::filesystem::path folder = file.parent_path();
     readOnly = ::access(file.c_str(), W_OK) != 0 ||
                ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0;

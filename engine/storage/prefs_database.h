@@ -22,8 +22,8 @@ class PrefsDatabase {
  public:
   enum class OpenStatus {
     kOk,
-    kDamaged,      // not a database, corrupt, wrong layout or unreadable: move it aside
-    kUnavailable,  // could not be opened now (folder missing, busy, I/O error): try again later
+    kDamaged,      // not a database, corrupt or of the wrong layout: move it aside
+    kUnavailable,  // could not be opened now (folder missing, no permission, busy, I/O error)
   };
   struct OpenResult {
     OpenStatus status = OpenStatus::kUnavailable;

@@ -12,6 +12,7 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
     return 1.0f;
   const float wr = screen.x / referenceResolution.x;
   const float hr = screen.y / referenceResolution.y;
+  if (expandOnWiderScreens && wr > hr) return hr;
   switch (screenMatchMode) {
     case ScreenMatchMode::Expand:
       return std::min(wr, hr);

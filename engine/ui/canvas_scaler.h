@@ -28,6 +28,10 @@ class CanvasScaler : public Component {
   float scaleFactor = 1.0f;
   // Sprites with this many pixels per unit show one sprite pixel per canvas unit.
   float referencePixelsPerUnit = 100.0f;
+  // On a screen wider than the reference shape (a landscape desktop window), scale as Expand
+  // does, so the whole reference area stays on screen and no control falls off the top or
+  // bottom. Screens of the reference shape or narrower keep the match mode.
+  bool expandOnWiderScreens = false;
 
   // Screen pixels per canvas unit for a screen of that size.
   float ComputeScaleFactor(Vec2 screenSize) const;

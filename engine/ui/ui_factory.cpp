@@ -19,6 +19,8 @@ Canvas& MakeCanvas(const std::string& name, Transform* parent, int sortingOrder,
   auto& scaler = rt.gameObject().AddComponent<CanvasScaler>();
   scaler.referenceResolution = {1080.0f, 1920.0f};
   scaler.matchWidthOrHeight = match;
+  // The game is authored in portrait; a landscape window shows the whole portrait frame.
+  scaler.expandOnWiderScreens = true;
   return canvas;
 }
 

@@ -18,7 +18,8 @@ namespace engine::ui {
 inline constexpr int kUiLayer = 5;
 
 // A screen-space canvas under `parent` (null: the scene root) with a scaler from the reference
-// size, matching width and height by `match` (0 width .. 1 height).
+// size, matching width and height by `match` (0 width .. 1 height); on a landscape screen the
+// whole reference area is fitted in instead.
 Canvas& MakeCanvas(const std::string& name, Transform* parent, int sortingOrder = 0, float match = 0.0f);
 // A rect anchored (with its pivot) at `anchor` of the parent, offset by `position`.
 RectTransform& MakeRect(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size);

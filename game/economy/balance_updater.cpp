@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
+#include "game/flow/saved_values.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void BalanceUpdater::Awake() {
 }
 
 void BalanceUpdater::Refresh() {
-  if (engine::Text* t = balanceText.get()) t->text = std::to_string(engine::Prefs::GetInt(keys::balance, 0));
+  if (engine::Text* t = balanceText.get()) t->text = std::to_string(SavedValues::Counter(keys::balance));
 }
 
 }  // namespace game

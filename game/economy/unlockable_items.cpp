@@ -7,6 +7,7 @@
 #include "game/economy/item_locked_state.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
+#include "game/flow/saved_values.h"
 
 namespace game {
 
@@ -161,7 +162,7 @@ ItemLockedState* UnlockableItems::FindCharacterItem(int index) const {
 }
 
 bool UnlockableItems::UnlockItem(ItemLockedState& item, std::vector<bool>& lockedList) {
-  const int balance = Prefs::GetInt(keys::balance, 0);
+  const int balance = SavedValues::Counter(keys::balance);
   if (balance < item.UnlockCost()) {
     if (notEnoughMoney) Instantiate(notEnoughMoney, canvasParent ? &canvasParent->transform() : nullptr);
     StartCoroutine(ResetCheckmark(Ref<ItemLockedState>(&item)));

@@ -13,6 +13,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
+#include "game/flow/saved_values.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
 #include "game/services/utils.h"
@@ -26,6 +27,7 @@ using namespace engine;
 namespace {
 constexpr int kGarmentSlots = 5;
 constexpr int kLastRackTripleEnd = 29;  // the triple 27, 28, 29 wraps to 0, 1, 2
+static_assert(keys::kCharacterChoices == kAppearanceCount<HeadType> - 1);
 
 }  // namespace
 
@@ -43,9 +45,11 @@ void GameManager::Awake() {
     firstTimeLoad = false;
   }
 
-  cloth1 = Prefs::GetInt(keys::Cloth1Rack, 0);
-  cloth2 = Prefs::GetInt(keys::Cloth2Rack, 1);
-  cloth3 = Prefs::GetInt(keys::Cloth3Rack, 2);
+  // Rack places point into the catalogue; one outside it would show an empty place for ever.
+  const int entries = int(levels.size());
+  cloth1 = SavedValues::Index(keys::Cloth1Rack, 0, entries);
+  cloth2 = SavedValues::Index(keys::Cloth2Rack, 1, entries);
+  cloth3 = SavedValues::Index(keys::Cloth3Rack, 2, entries);
   Prefs::SetInt(keys::Cloth1Rack, cloth1);
   Prefs::SetInt(keys::Cloth2Rack, cloth2);
   Prefs::SetInt(keys::Cloth3Rack, cloth3);
@@ -56,8 +60,8 @@ void GameManager::Awake() {
 
   ApplyToUnlock(Prefs::GetInt(keys::ToUnlock, 0));
   clothes.assign(kGarmentSlots, nullptr);
-  photoCount = Prefs::GetInt(keys::PhotoCount, 0);
-  levelCount = Prefs::GetInt(keys::levelCount, 0);
+  photoCount = SavedValues::Counter(keys::PhotoCount);
+  levelCount = SavedValues::Counter(keys::levelCount);
   if (levelCount == 1) Utils::SetVisible(notif, true);
 }
 
@@ -118,7 +122,7 @@ void GameManager::SetCharacterOnRecords(int c, bool includeRackHair) {
 }
 
 void GameManager::Start() {
-  SetCharacterOnRecords(Prefs::GetInt(keys::Icon, 0), true);
+  SetCharacterOnRecords(SavedValues::Index(keys::Icon, 0, keys::kCharacterChoices), true);
   CheckLevel();
   FadeOut();
   Transform& self = transform();
@@ -291,7 +295,7 @@ void GameManager::StartGame(bool skipIntro) {
   isStarted = true;
   MissionAnalytics* analytics = MissionAnalytics::instance.get();
   if (isVIP) {
-    const int v = Prefs::GetInt(keys::VIPLevel, 1);
+    const int v = SavedValues::Int(keys::VIPLevel, 1, 1, SavedValues::kMaxCounter);
     if (!skipIntro && analytics) analytics->optionalMissionStart(v, currentLevelIndex + 1, VIPName);
   } else if (analytics) {
     if (currentLevelIndex == 0) analytics->LevelUp(1);
@@ -331,7 +335,7 @@ void GameManager::NextLevel() {
   PlayJournal::EndDay(numOfWrongAdjustments);
   MissionAnalytics* analytics = MissionAnalytics::instance.get();
   if (isVIP) {
-    const int v = Prefs::GetInt(keys::VIPLevel, 1);
+    const int v = SavedValues::Int(keys::VIPLevel, 1, 1, SavedValues::kMaxCounter);
     if (analytics) analytics->optionalLevelComplete(v, currentLevelIndex + 1, VIPName);
     ++photoCount;
     // One atomic change: a crash never leaves the counters disagreeing.
@@ -361,7 +365,7 @@ bool GameManager::CheckIfLevelLooped() const { return currentLevelIndex >= int(l
 void GameManager::CheckLevel() {
   if (currentLevelIndex >= 0) return;
   if (!Prefs::HasKey(keys::level)) Prefs::SetInt(keys::level, 0);
-  currentLevelIndex = Prefs::GetInt(keys::level);
+  currentLevelIndex = SavedValues::Counter(keys::level);
 }
 
 void GameManager::unlockHair() {

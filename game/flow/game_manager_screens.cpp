@@ -20,6 +20,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
+#include "game/flow/saved_values.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/utils.h"
@@ -44,7 +45,7 @@ void SetTogglesInteractable(GameObject* parent, bool on) {
 // Character change
 
 void GameManager::changeCharacter(int index) {
-  if (Prefs::GetInt(keys::Icon, 0) == index || !isFinishChanging || !character) return;
+  if (SavedValues::Index(keys::Icon, 0, keys::kCharacterChoices) == index || !isFinishChanging || !character) return;
   Transform& toggles = character->transform();
   ItemLockedState* lock = index >= 0 && index < toggles.childCount()
                               ? toggles.GetChild(index).GetComponent<ItemLockedState>()

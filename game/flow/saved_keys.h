@@ -18,6 +18,8 @@ inline constexpr std::string_view Cloth3Rack = "Cloth3Rack";  // int, default 2
 inline constexpr std::string_view ToUnlock = "ToUnlock";      // int, 0..3
 inline constexpr std::string_view firstGive = "firstGive";    // int, 1 after the first grant
 inline constexpr std::string_view Icon = "Icon";              // int, chosen character
+// Icon holds 0..kCharacterChoices - 1; character i has head and skin i + 1.
+inline constexpr int kCharacterChoices = 8;
 inline constexpr std::string_view CharNotif = "CharNotif";    // int
 
 // Outfit choices of the level being played (all int, written as 0 at each spawn)

@@ -13,7 +13,8 @@ std::optional<ConsentState> ConsentStore::Load() const {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return std::nullopt;
   std::string error;
-  std::optional<std::string> text = engine::ReadFile(file_, &error);
+  std::optional<std::string> text =
+      engine::ReadFile(file_, &error, LocalServicesConfig::kMaxSettingsFileBytes);
   if (!text) {
     engine::Log("consent: can't read " + file_.string() + " (" + error + "); asking again");
     return std::nullopt;

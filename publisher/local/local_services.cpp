@@ -42,7 +42,7 @@ LocalServices::Clock SteadyClock() {
 LocalServicesConfig Sanitized(LocalServicesConfig c) {
   auto seconds = [](double& v, double fallback) {
     if (!std::isfinite(v)) v = fallback;
-    v = std::max(0.0, v);
+    v = std::clamp(v, 0.0, LocalServicesConfig::kMaxSeconds);
   };
   const LocalServicesConfig defaults;
   seconds(c.interstitialCountdown, defaults.interstitialCountdown);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/storage/file_util.h"
 #include "engine/storage/json.h"
@@ -78,8 +79,8 @@ std::optional<FillMode> LocalServicesConfig::ParseFillMode(std::string_view text
 
 std::optional<double> LocalServicesConfig::ParseSeconds(std::string_view text, std::string* error) {
   std::optional<double> value = ParsePlainDecimal(text);
-  if (!value || !std::isfinite(*value)) {
-    SetError(error, Quoted(text) + " is not a number of seconds (0 or more, such as 2.5)");
+  if (!value || !std::isfinite(*value) || *value > kMaxSeconds) {
+    SetError(error, Quoted(text) + " is not a number of seconds from 0 to 600, such as 2.5");
     return std::nullopt;
   }
   return value;
@@ -89,7 +90,7 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
                                            LocalServicesConfig& config, std::string* error) {
   const std::string where = "publisher settings " + path.string();
   std::string readError;
-  std::optional<std::string> text = engine::ReadFile(path, &readError);
+  std::optional<std::string> text = engine::ReadFile(path, &readError, kMaxSettingsFileBytes);
   if (!text) {
     SetError(error, where + ": " + readError);
     return false;
@@ -113,6 +114,13 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
       return false;
     }
     out = value.get<double>();
+    if (out > kMaxSeconds) {
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%g", out);
+      engine::Log(where + ": \"" + key + "\" of " + shown +
+                  " s is more than the 600 s allowed; using 600");
+      out = kMaxSeconds;
+    }
     return true;
   };
   for (const auto& [key, value] : json->items()) {

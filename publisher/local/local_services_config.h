@@ -29,6 +29,12 @@ struct FillMode {
 // Settings of the local package. The defaults are what a player gets; tests and the command line
 // shorten the times or change the fill.
 struct LocalServicesConfig {
+  // The longest duration or delay any setting may ask for: an ad that never lets play go on is
+  // a broken game, whatever the settings file says.
+  static constexpr double kMaxSeconds = 600.0;
+  // A settings file larger than this is refused unread.
+  static constexpr std::uint64_t kMaxSettingsFileBytes = 1 << 20;
+
   FillMode fill = FillMode::Ready();
   // Seeds the random fill and the choice of made-up ad creatives, so runs repeat.
   std::uint32_t seed = 1;
@@ -50,16 +56,17 @@ struct LocalServicesConfig {
   // Exactly "ready", "none" or "random:P" with P a plain decimal in [0, 1] ("0", "0.25", "1").
   // Anything else gives nullopt and a sentence in `error`.
   static std::optional<FillMode> ParseFillMode(std::string_view text, std::string* error);
-  // A non-negative, finite number of seconds written as a plain decimal ("0", "2.5").
+  // A number of seconds from 0 to kMaxSeconds written as a plain decimal ("0", "2.5").
   static std::optional<double> ParseSeconds(std::string_view text, std::string* error);
 
   // Reads a publisher.json settings file: an object with any of "ads" (a fill mode text),
   // "interstitialStartDelaySeconds", "interstitialMinGapSeconds", "interstitialCountdownSeconds",
-  // "rewardedSeconds" (non-negative numbers), "seed" (an integer 0..4294967295) and "consent"
+  // "rewardedSeconds" (non-negative numbers; above kMaxSeconds they are lowered to it with a log
+  // line), "seed" (an integer 0..4294967295) and "consent"
   // ("UA" or "NE"), "privacyPolicyUrl" and "termsOfUseUrl" (https addresses that the platform
   // opener accepts). All or nothing: on any problem (missing or unreadable file, broken JSON, an
-  // unknown key, a bad value) `config` is left as it was and `error` names the file and the
-  // problem.
+  // unknown key, a bad value, not a regular file, larger than kMaxSettingsFileBytes) `config`
+  // is left as it was and `error` names the file and the problem.
   static bool LoadSettingsFile(const std::filesystem::path& path, LocalServicesConfig& config,
                                std::string* error);
 };

@@ -1,11 +1,14 @@
 #include "engine/storage/file_util.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "file_size_limit.h"
 #include "temp_dir.h"
@@ -128,6 +131,82 @@ TEST(FileUtilTest, RemovesLeftoversOfDeadProcessesOnly) {
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{liveTemp, "a.png", ".a.tmp-12x-3", ".hidden",
                                                       ".b.tmp-999999-1"}));
   EXPECT_EQ(RemoveLeftoverTempFiles(dir / "missing"), 0);
+}
+
+// --- Outputs and inputs that are not regular files ------------------------------------------
+
+TEST(OutputFileTest, RegularFileIsReplacedAtomically) {
+  TempDir dir;
+  const auto target = dir.path() / "report.json";
+  std::ofstream(target) << "old";
+  std::string error;
+  ASSERT_TRUE(WriteOutputFile(target, std::string_view("new"), &error)) << error;
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"report.json"});
+}
+
+TEST(OutputFileTest, DeviceIsWrittenNotReplaced) {
+  std::string error;
+  ASSERT_TRUE(WriteOutputFile("/dev/null", std::string_view("figures"), &error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(OutputFileTest, PipeIsStreamedToItsReader) {
+  TempDir dir;
+  const auto pipe = dir.path() / "out.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string error;
+  // Nobody reads yet: refused at once rather than waiting for ever.
+  EXPECT_FALSE(WriteOutputFile(pipe, std::string_view("x"), &error));
+  EXPECT_NE(error.find("nothing reads"), std::string::npos) << error;
+
+  const std::string payload(200 * 1024, 'p');  // more than a pipe holds: the writer must wait
+  int readFd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readFd, 0);
+  std::string received;
+  std::thread reader([&] {
+    ::fcntl(readFd, F_SETFL, ::fcntl(readFd, F_GETFL) & ~O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(readFd, buffer, sizeof buffer)) > 0;) received.append(buffer, size_t(n));
+  });
+  EXPECT_TRUE(WriteOutputFile(pipe, payload, &error)) << error;
+  reader.join();
+  ::close(readFd);
+  EXPECT_EQ(received.size(), payload.size());
+  struct stat info {};
+  ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe must still be a pipe";
+}
+
+TEST(OutputFileTest, FolderIsRefused) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(WriteOutputFile(dir.path(), std::string_view("x"), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+TEST(ReadFileTest, PipeIsRefusedWithoutWaitingForAWriter) {
+  TempDir dir;
+  const auto pipe = dir.path() / "settings.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ::alarm(20);  // a stuck open fails the suite instead of hanging it
+  std::string error;
+  EXPECT_EQ(ReadFile(pipe, &error), std::nullopt);
+  ::alarm(0);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+TEST(ReadFileTest, SizeLimitIsKept) {
+  TempDir dir;
+  const auto file = dir.path() / "big";
+  std::ofstream(file) << std::string(1000, 'b');
+  std::string error;
+  EXPECT_EQ(ReadFile(file, &error, 1000), std::string(1000, 'b'));
+  EXPECT_EQ(ReadFile(file, &error, 999), std::nullopt);
+  EXPECT_NE(error.find("larger than 999 bytes"), std::string::npos) << error;
 }
 
 }  // namespace

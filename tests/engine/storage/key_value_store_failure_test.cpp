@@ -18,6 +18,7 @@
 #include "file_size_limit.h"
 #include "raw_prefs.h"
 #include "temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace engine {
 namespace {
@@ -393,7 +394,6 @@ TEST_F(StoreFailureTest, MissingFolderAtStartIsRetriedOnEachWrite) {
 }
 
 TEST_F(StoreFailureTest, ReadOnlyFileOrFolderIsLoadedAndSavedOnceWritable) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
   using std::filesystem::perms;
   struct Case {
     const char* name;
@@ -402,33 +402,101 @@ TEST_F(StoreFailureTest, ReadOnlyFileOrFolderIsLoadedAndSavedOnceWritable) {
   for (const Case& c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
+    ASSERT_TRUE(hemloft::testing::ShareWithUnprivileged(dir.path()));
     const std::filesystem::path file = dir.path() / "prefs.sqlite3";
     const std::filesystem::path locked = c.lockFolder ? dir.path() : file;
-    const perms writable = std::filesystem::status(locked).permissions();
-    {
-      KeyValueStore first(dir.path());
-      first.SetInt("level", 3);
-    }
-    std::filesystem::permissions(
-        locked, writable & ~(perms::owner_write | perms::group_write | perms::others_write));
-    LogCapture cap;
-    {
-      KeyValueStore store(dir.path());
-      EXPECT_TRUE(cap.Contains("read-only")) << ::testing::PrintToString(cap.lines());
-      EXPECT_FALSE(cap.Contains("damaged"));
-      EXPECT_EQ(store.GetInt("level"), 3);
-      store.SetInt("level", 4);
-      store.SetInt("balance", 10);
-      EXPECT_EQ(CountLines(cap, "cannot save"), 1u) << ::testing::PrintToString(cap.lines());
-      EXPECT_TRUE(store.HasUnsavedChanges());
-      std::filesystem::permissions(locked, writable);
-      store.SetInt("firstGive", 1);
-      EXPECT_FALSE(store.HasUnsavedChanges());
-    }
+    // The whole story runs as a user permissions hold for, who owns the files and so may lock
+    // and unlock them; its failures are reported from there.
+    EXPECT_EQ(hemloft::testing::RunUnprivileged([&] {
+                {
+                  KeyValueStore first(dir.path());
+                  first.SetInt("level", 3);
+                }
+                const perms writable = std::filesystem::status(locked).permissions();
+                std::filesystem::permissions(locked, writable & ~(perms::owner_write |
+                                                                  perms::group_write |
+                                                                  perms::others_write));
+                LogCapture cap;
+                {
+                  KeyValueStore store(dir.path());
+                  EXPECT_TRUE(cap.Contains("read-only")) << ::testing::PrintToString(cap.lines());
+                  EXPECT_FALSE(cap.Contains("damaged"));
+                  EXPECT_TRUE(store.readOnly());
+                  EXPECT_EQ(store.GetInt("level"), 3);
+                  store.SetInt("level", 4);
+                  store.SetInt("balance", 10);
+                  EXPECT_EQ(CountLines(cap, "cannot save"), 1u)
+                      << ::testing::PrintToString(cap.lines());
+                  EXPECT_TRUE(store.HasUnsavedChanges());
+                  std::filesystem::permissions(locked, writable);
+                  store.SetInt("firstGive", 1);
+                  EXPECT_FALSE(store.HasUnsavedChanges());
+                }
+                return ::testing::Test::HasFailure() ? std::string("see the failures above")
+                                                     : std::string();
+              }),
+              "");
     EXPECT_EQ(
         ReadRawPrefs(file),
         (RawRows{{"level", "integer:4"}, {"balance", "integer:10"}, {"firstGive", "integer:1"}}));
   }
+}
+
+// Permission trouble is the player's to fix and says nothing about the file's content, so the
+// file stays where it is with every value in it.
+TEST_F(StoreFailureTest, UnreadableFileIsLeftInPlaceAndReadOnceThePermissionIsBack) {
+  {
+    KeyValueStore first(dir_.path());
+    first.SetInt("level", 12);
+    first.SetString("Username", "ada");
+  }
+  const std::string before = Slurp(File());
+  ASSERT_TRUE(hemloft::testing::ShareWithUnprivileged(dir_.path()));
+  std::filesystem::permissions(File(), std::filesystem::perms::none);
+
+  const std::string problems = hemloft::testing::RunUnprivileged([&] {
+    std::string wrong;
+    LogCapture cap;
+    KeyValueStore store(dir_.path());
+    if (store.startProblem().find("Permission denied") == std::string::npos)
+      wrong += "startProblem: '" + store.startProblem() + "'; ";
+    if (cap.Contains("damaged")) wrong += "called damaged; ";
+    if (!cap.Contains("left as it is")) wrong += "the log does not say the file is kept; ";
+    if (store.HasKey("level")) wrong += "values appeared; ";
+    return wrong;
+  });
+  EXPECT_EQ(problems, "");
+
+  EXPECT_TRUE(DamagedCopies(dir_.path()).empty());
+  std::filesystem::permissions(File(), std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+  EXPECT_TRUE(Slurp(File()) == before) << "the file must not be touched";
+  KeyValueStore reopened(dir_.path());
+  EXPECT_TRUE(reopened.startProblem().empty()) << reopened.startProblem();
+  EXPECT_EQ(reopened.GetInt("level"), 12);
+  EXPECT_EQ(reopened.GetString("Username"), "ada");
+}
+
+TEST_F(StoreFailureTest, MissingFileOrFolderIsNoStartProblem) {
+  KeyValueStore missingFolder(dir_.path() / "not-yet");
+  EXPECT_TRUE(missingFolder.startProblem().empty());
+  KeyValueStore fresh(dir_.path());
+  EXPECT_TRUE(fresh.startProblem().empty());
+}
+
+TEST_F(StoreFailureTest, FlushSaysWhetherEverythingReachedTheFile) {
+  KeyValueStore store(dir_.path());
+  store.SetInt("level", 1);
+  EXPECT_TRUE(store.Flush());
+  store.FailNextSavesForTesting(100);
+  store.SetInt("level", 2);
+  EXPECT_FALSE(store.Flush());
+  store.FailNextSavesForTesting(0);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(ReadRawPrefs(File()), (RawRows{{"level", "integer:2"}}));
+  KeyValueStore memory;
+  memory.SetInt("level", 3);
+  EXPECT_TRUE(memory.Flush()) << "nothing is meant to be saved";
 }
 
 TEST_F(StoreFailureTest, FileLockedAtStartIsMergedWhenItFrees) {
@@ -448,6 +516,7 @@ TEST_F(StoreFailureTest, FileLockedAtStartIsMergedWhenItFrees) {
   KeyValueStore store(dir_.path());
   EXPECT_TRUE(cap.Contains("cannot open")) << ::testing::PrintToString(cap.lines());
   EXPECT_FALSE(cap.Contains("damaged"));
+  EXPECT_FALSE(store.startProblem().empty()) << "the app must not play on from defaults";
   EXPECT_FALSE(store.HasKey("level"));
   store.SetInt("balance", 150);  // newer than the file: must win
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/headless_runner.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -139,6 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+TEST(CanvasScalerTest, ExpandOnWiderScreensFitsTheWholeReferenceInLandscapeOnly) {
+  CanvasScaler s;
+  s.matchWidthOrHeight = 0.5f;
+  s.expandOnWiderScreens = true;
+  EXPECT_FLOAT_EQ(s.ComputeScaleFactor({1920, 1080}), 1080.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(s.ComputeScaleFactor({960, 540}), 540.0f / 1920.0f);
+  // Portrait screens keep the blend: the reference shape and a taller phone.
+  EXPECT_FLOAT_EQ(s.ComputeScaleFactor({540, 960}), 0.5f);
+  EXPECT_FLOAT_EQ(s.ComputeScaleFactor({1080, 2400}), std::sqrt(2400.0f / 1920.0f));
+}
 
 TEST(CanvasScalerTest, ConstantPixelSizeAndBadInputs) {
   CanvasScaler s;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <variant>
+
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/core/scene_manager.h"
@@ -8,6 +12,7 @@
 #include "game/flow/level_catalogue.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/saved_keys.h"
+#include "game/flow/saved_values.h"
 #include "game/flow/step.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
@@ -262,6 +267,99 @@ TEST_F(GameManagerTest, ResetBehavesAsAFreshInstallButForTheDayKeys) {
   store.SetInt("balance", 5);
   Reload();
   EXPECT_EQ(store.GetInt("balance"), 150);  // the grant again
+}
+
+// --- Saved values at and past their edges ------------------------------------------------------
+
+struct SavedEdge {
+  const char* name;
+  const char* key;
+  PrefValue stored;
+  int expected;  // what the game uses (and the store holds afterwards, for a number)
+  bool logged;
+};
+
+void PrintTo(const SavedEdge& c, std::ostream* out) { *out << c.name; }
+
+class SavedEdgeTest : public GameManagerTest, public ::testing::WithParamInterface<SavedEdge> {};
+
+constexpr int kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+// What the manager took from the store, by key.
+int UsedValue(GameManager& gm, std::string_view key) {
+  if (key == "level") return gm.currentLevelIndex;
+  if (key == "levelCount") return gm.levelCount;
+  if (key == "PhotoCount") return gm.photoCount;
+  if (key == "Cloth1Rack") return gm.fleaMarket[0].levelNumber1;
+  if (key == "Cloth3Rack") return gm.fleaMarket[0].levelNumber3;
+  if (key == "Icon") return gm.fleaMarket[0].charBuild.headType - 1;
+  return -1;
+}
+
+TEST_P(SavedEdgeTest, IsReadIntoItsRangeAndTheNextDayCannotOverflow) {
+  const SavedEdge& c = GetParam();
+  SavedValues::ForgetReportsForTesting();
+  if (const auto* n = std::get_if<std::int32_t>(&c.stored))
+    store.SetInt(c.key, *n);
+  else
+    store.SetString(c.key, std::get<std::string>(c.stored));
+  runner.logs().Clear();
+  Reload();
+  EXPECT_EQ(UsedValue(gm(), c.key), c.expected);
+  const std::string line = std::string("Saved '") + c.key + "'";
+  size_t lines = 0;
+  for (const std::string& l : runner.logs().lines()) lines += l.find(line) != std::string::npos;
+  EXPECT_EQ(lines, c.logged ? 1u : 0u) << ::testing::PrintToString(runner.logs().lines());
+  if (std::holds_alternative<std::int32_t>(c.stored)) {
+    EXPECT_EQ(store.GetInt(c.key), c.expected) << "the repair is saved";
+  } else {
+    EXPECT_EQ(store.GetString(c.key), std::get<std::string>(c.stored)) << "text is left alone";
+  }
+
+  // Once reported, a value is not reported again on the next day.
+  runner.logs().Clear();
+  Reload();
+  EXPECT_FALSE(runner.logs().Contains(line)) << ::testing::PrintToString(runner.logs().lines());
+
+  gm().NextLevel();
+  for (const char* counter : {"level", "levelCount", "PhotoCount"}) {
+    EXPECT_GE(store.GetInt(counter), 1) << counter;
+    EXPECT_LE(store.GetInt(counter), SavedValues::kMaxCounter + 1) << counter;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SavedEdgeTest,
+    ::testing::Values(
+        SavedEdge{"LevelAtIntMax", "level", kMaxInt, SavedValues::kMaxCounter, true},
+        SavedEdge{"LevelAtTheCap", "level", SavedValues::kMaxCounter, SavedValues::kMaxCounter,
+                  false},
+        SavedEdge{"LevelNegative", "level", -4, 0, true},
+        SavedEdge{"LevelAsText", "level", std::string("seven"), 0, true},
+        SavedEdge{"LevelCountAtIntMax", "levelCount", kMaxInt, SavedValues::kMaxCounter, true},
+        SavedEdge{"PhotoCountAtIntMax", "PhotoCount", kMaxInt, SavedValues::kMaxCounter, true},
+        SavedEdge{"PhotoCountOrdinary", "PhotoCount", 41, 41, false},
+        SavedEdge{"RackPlaceBelowTheCatalogue", "Cloth1Rack", -7, 0, true},
+        SavedEdge{"RackPlacePastTheCatalogue", "Cloth3Rack", 500, 29, true},
+        SavedEdge{"RackPlaceAtIntMax", "Cloth3Rack", kMaxInt, 29, true},
+        SavedEdge{"RackPlaceLast", "Cloth3Rack", 29, 29, false},
+        SavedEdge{"CharacterAtIntMax", "Icon", kMaxInt, 7, true},
+        SavedEdge{"CharacterNegative", "Icon", -1, 0, true},
+        SavedEdge{"CharacterLast", "Icon", 7, 7, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SavedValuesTest, VipLevelAndBalanceReadIntoTheirRanges) {
+  KeyValueStore store;
+  Prefs::Use(&store);
+  LogCapture cap;
+  store.SetInt("VIPLevel", 0);
+  EXPECT_EQ(SavedValues::Int("VIPLevel", 1, 1, SavedValues::kMaxCounter), 1);
+  store.SetInt("balance", kMaxInt);
+  EXPECT_EQ(SavedValues::Counter("balance"), SavedValues::kMaxCounter);
+  EXPECT_EQ(SavedValues::Counter("absent", 5), 5);
+  EXPECT_EQ(SavedValues::Index("Icon", 3, 0), 3) << "no list to index: the fallback";
+  EXPECT_TRUE(cap.Contains("Saved 'VIPLevel' was 0, outside 1..1000000000; repaired to 1"));
+  Prefs::Use(nullptr);
 }
 
 }  // namespace
