@@ -68,7 +68,9 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
 
     const StepLists& lists = sequencer.lists;
     const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
-    AddLevelIntro(root, lists, full, fullLook);
+    // The intro stands back a little, so the day's header, the order card and her words fit above
+    // and beside her.
+    AddLevelIntro(root, lists, {0, 1.45f, -4.2f}, {0, 1.1f, 0});
     AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
         .AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")

@@ -555,10 +555,12 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   button.gameObject().SetActive(false);
   intro.nextButton = button.gameObject();
 
-  // Before the day starts: choose a character or look around the shop.
+  // Before the day starts: choose a character or look around the shop. They stand beside the
+  // order card, below the sign: the camera's move in at the start sweeps the sign over the whole
+  // top of the screen.
   auto sideButton = [&canvasRoot](const std::string& name, float y, const std::string& glyph, const std::string& label,
                                   Color color, std::function<void(game::GameManager&)> action) {
-    RectTransform& r = MakeRect(name, canvasRoot, {1.0f, 1.0f}, {-100, y}, {130, 130});
+    RectTransform& r = MakeRect(name, canvasRoot, {1.0f, 1.0f}, {-65, y}, {130, 130});
     AddImage(r, Sprites::Circle(128), color);
     AddText(MakeRect("Glyph", r, {0.5f, 0.5f}, {0, 4}, {120, 120}), glyph, 64, Color::white(),
             TextAnchor::MiddleCenter, true).raycastTarget = false;
@@ -568,11 +570,11 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
       if (game::GameManager* gm = game::GameManager::instance.get()) action(*gm);
     });
   };
-  sideButton("CharactersButton", -230, "\u263A", "Characters", palette::lilac, [](game::GameManager& gm) {
+  sideButton("CharactersButton", -600, "\u263A", "Characters", palette::lilac, [](game::GameManager& gm) {
     gm.ChangeCharacterOn();
     gm.ShowAvatarPage(true);
   });
-  sideButton("ShopButton", -420, "$", "Shop", palette::mint, [](game::GameManager& gm) { gm.GoShop(); });
+  sideButton("ShopButton", -790, "$", "Shop", palette::mint, [](game::GameManager& gm) { gm.GoShop(); });
 }
 
 }  // namespace
@@ -696,14 +698,14 @@ Template ThriftShopTemplate() {
     vip.gameObject().SetActive(false);
     pick.shineFX = vip.gameObject();
     wheel.shineFX = vip.gameObject();
-    RectTransform& handVip = Pill("HandVipBadge", pickUi, {0.25f, 0.36f}, {0, 0}, {230, 80},
+    RectTransform& handVip = Pill("HandVipBadge", pickUi, {0.2f, 0.4f}, {0, 0}, {230, 80},
                                   Color(1.0f, 0.8f, 0.35f, 1.0f), "VIP", 44, palette::ink);
     handVip.gameObject().SetActive(false);
     pick.shineFX2 = handVip.gameObject();
     wheel.shineFX2 = handVip.gameObject();
 
-    // The keeper's speech bubble, typed once it shows.
-    RectTransform& bubble = MakeRect("SpeechBubble", pickUi, {0.3f, 0.78f}, {0, 0}, {560, 190});
+    // The keeper's speech bubble, typed once it shows: over her head, under the sign.
+    RectTransform& bubble = MakeRect("SpeechBubble", pickUi, {0.3f, 0.72f}, {0, 0}, {560, 190});
     AddImage(bubble, Sprites::RoundedRect(60), palette::cream).raycastTarget = false;
     RectTransform& tail = MakeRect("Tail", bubble, {0.3f, 0.0f}, {0, -14}, {50, 50});
     tail.SetLocalEulerAngles({0.0f, 0.0f, 45.0f});

@@ -1,4 +1,5 @@
-// The level intro screen. The customer's card sits top right, clear of the model standing in the
+// The level intro screen. Under the day's header (the game manager's, shown on this step) the
+// customer's card sits at the right and her words at the left, clear of the model standing in the
 // middle, so the whole middle of the screen is free for the tap that starts the day; only the
 // "Day" button takes the pointer.
 
@@ -30,8 +31,8 @@ using namespace content::ui;
 namespace {
 
 // Card and picture sizes in canvas units; the picture texture keeps the picture's aspect.
-constexpr Vec2 kCardSize{390.0f, 560.0f};
-constexpr Vec2 kPictureSize{354.0f, 450.0f};
+constexpr Vec2 kCardSize{360.0f, 516.0f};
+constexpr Vec2 kPictureSize{326.0f, 414.0f};
 constexpr int kPictureTextureHeight = 640;
 constexpr Color kGold{1.0f, 0.78f, 0.25f, 1.0f};
 
@@ -105,7 +106,7 @@ Camera& PictureCamera(GameObject& root, const std::shared_ptr<RenderTexture>& ta
 
 RectTransform& BuildCard(RectTransform& screen, game::Intro& intro, const std::shared_ptr<RenderTexture>& picture,
                          GameObject& model, game::ChangeOutfit* outfit, Camera& camera) {
-  RectTransform& card = MakeRect("TargetPictureCard", screen, {1.0f, 1.0f}, {-40.0f, -180.0f}, kCardSize);
+  RectTransform& card = MakeRect("TargetPictureCard", screen, {1.0f, 1.0f}, {-40.0f, -480.0f}, kCardSize);
   card.gameObject().AddComponent<CanvasGroup>();
   intro.targetPictureAnim = card.gameObject().AddComponent<Animator>(CardController());
 
@@ -127,8 +128,8 @@ RectTransform& BuildCard(RectTransform& screen, game::Intro& intro, const std::s
   AddText(MakeRect("Caption", card, {0.0f, 0.0f}, {26.0f, 16.0f}, {260.0f, 60.0f}), "Her dream look", 30,
           palette::ink, TextAnchor::MiddleLeft, true);
 
-  // The price she offers, as a tag pinned to the card's corner.
-  RectTransform& tag = MakeRect("PriceTag", card, {1.0f, 0.0f}, {26.0f, -34.0f}, {132.0f, 132.0f});
+  // The price she offers, as a tag pinned to the photo's top corner, clear of the caption.
+  RectTransform& tag = MakeRect("PriceTag", card, {1.0f, 1.0f}, {26.0f, 26.0f}, {132.0f, 132.0f});
   Decor(tag, Sprites::Circle(128), palette::mint);
   Decor(MakeStretched("Ring", tag), Sprites::Ring(128, 8), Color::white());
   intro.numberText = AddText(MakeStretched("Price", tag), "$1", 56, palette::ink, TextAnchor::MiddleCenter, true);
@@ -142,7 +143,7 @@ RectTransform& BuildCard(RectTransform& screen, game::Intro& intro, const std::s
 }
 
 void BuildSpeechBubble(RectTransform& screen, game::Intro& intro) {
-  RectTransform& bubble = MakeRect("DialogueBox", screen, {0.0f, 1.0f}, {40.0f, -250.0f}, {460.0f, 210.0f});
+  RectTransform& bubble = MakeRect("DialogueBox", screen, {0.0f, 1.0f}, {40.0f, -470.0f}, {460.0f, 170.0f});
   Decor(MakeRect("Tail", bubble, {1.0f, 0.0f}, {10.0f, -16.0f}, {56.0f, 56.0f}), Sprites::Circle(64),
         Color(1.0f, 1.0f, 1.0f, 0.95f));
   Decor(MakeStretched("Bubble", bubble), Sprites::RoundedRect(48), Color(1.0f, 1.0f, 1.0f, 0.95f));

@@ -1,0 +1,268 @@
+// The screens of a day's start keep every widget clear of the others, of the screen's edges and of
+// the shop's sign, at each window size: the thrift shop's order and pick screens (checked on
+// every frame of the camera's move in, as the sign grows and shrinks behind them) and the level
+// intro. HEMLOFT_LAYOUT_SHOTS=<folder> also draws each screen there for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/objects.h"
+#include "engine/core/screen.h"
+#include "engine/platform/application.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/png_codec.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/steps_manager.h"
+#include "game/thriftshop/clothe_selection.h"
+#include "game/thriftshop/intro.h"
+#include "game/thriftshop/new_intro.h"
+#include "publisher/local/banner.h"
+#include "tests/support/game_scene_fixture.h"
+#include "tests/support/thrift_shop_player.h"
+
+using namespace engine;
+
+namespace {
+
+struct WindowSize {
+  const char* name;
+  int width, height;
+};
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.name; }
+
+// A box on screen in pixels, y up.
+struct Box {
+  float x0 = std::numeric_limits<float>::max(), y0 = std::numeric_limits<float>::max();
+  float x1 = std::numeric_limits<float>::lowest(), y1 = std::numeric_limits<float>::lowest();
+  void Add(Vec3 p) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  // Boxes that only touch do not overlap.
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "[" << int(b.x0) << ".." << int(b.x1) << " x " << int(b.y0) << ".." << int(b.y1) << "]";
+}
+
+// A widget as laid out now: its own rect and every drawn rect below it, shown or not (a label or
+// a badge may reach past its parent, and hidden parts show later).
+struct Widget {
+  std::string name;
+  Ref<GameObject> object;
+  Box box;
+};
+
+Box Footprint(GameObject& object) {
+  Canvas::ForceUpdateCanvases();
+  Box box;
+  auto add = [&box](const Transform& t) {
+    if (auto* rt = dynamic_cast<const RectTransform*>(&t))
+      for (const Vec3& corner : rt->GetWorldCorners()) box.Add(corner);
+  };
+  add(object.transform());
+  for (Graphic* g : object.GetComponentsInChildren<Graphic>(true)) add(g->transform());
+  return box;
+}
+
+// The sign's board as the live camera shows it: its world box's eight corners projected.
+Box SignOnScreen() {
+  GameObject* board = GameObject::Find("SignBoard");
+  Camera* camera = Camera::main();
+  Box box;
+  if (!board || !camera) return box;
+  const Bounds b = board->GetComponent<MeshRenderer>()->bounds();
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+    box.Add(camera->WorldToScreenPoint(corner));
+  }
+  return box;
+}
+
+std::optional<std::filesystem::path> ShotFolder() {
+  const char* dir = std::getenv("HEMLOFT_LAYOUT_SHOTS");
+  if (!dir || !*dir) return std::nullopt;
+  return std::filesystem::path(dir);
+}
+
+class ScreenLayoutTest : public hemloft::testing::GameSceneFixture,
+                         public ::testing::WithParamInterface<WindowSize> {
+ protected:
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    savedScreen_ = {Screen::width, Screen::height};
+    if (ShotFolder()) {
+      PlatformConfig config;
+      config.width = GetParam().width;
+      config.height = GetParam().height;
+      config.headless = true;
+      config.vsync = false;
+      app_.emplace(config);
+      if (app_->Init() && app_->hasGpu()) renderer_ = app_->InstallRenderer(runner.engine());
+    }
+    Screen::width = GetParam().width;
+    Screen::height = GetParam().height;
+    runner.engine().LoadSceneNow(1);
+    banner_.emplace();  // the publisher's strip along the bottom, as the real package shows it
+    runner.Step();
+  }
+  void TearDown() override {
+    banner_.reset();
+    renderer_.reset();
+    app_.reset();
+    Screen::width = savedScreen_.x;
+    Screen::height = savedScreen_.y;
+    GameSceneFixture::TearDown();
+  }
+
+  game::GameManager& gm() { return *game::GameManager::instance; }
+  game::Step* CurrentStep() { return game::StepsManager::instance->GetCurrentStep(); }
+
+  void Add(std::vector<Widget>& out, const std::string& name, GameObject* object) {
+    ASSERT_NE(object, nullptr) << name << " is missing";
+    out.push_back({name, *object, {}});
+  }
+  // The bar along the top and the banner along the bottom, on every screen.
+  void AddFrame(std::vector<Widget>& out) {
+    for (const char* name : {"Pause", "Settings", "Balance"})
+      Add(out, name, GameObject::Find(std::string("UI/Menu/MenuBar/") + name));
+    Add(out, "Banner", banner_->strip());
+  }
+  // The named children of the current step's screen (of its child `under`, when given).
+  void AddStepWidgets(std::vector<Widget>& out, const std::string& under, std::initializer_list<const char*> names) {
+    game::StepsManager* steps = game::StepsManager::instance.get();
+    ASSERT_TRUE(steps && steps->stepUI);
+    Transform& entry = steps->stepUI->transform().GetChild(steps->GetCurrentStepIndex());
+    Transform* screen = under.empty() ? &entry : entry.Find(under);
+    ASSERT_NE(screen, nullptr) << entry.gameObject().name << " has no " << under;
+    for (const char* name : names) {
+      Transform* t = screen->Find(name);
+      Add(out, name, t ? &t->gameObject() : nullptr);
+    }
+  }
+
+  // Every pair of widgets apart, each one on the screen, and (on the shop) each clear of the sign.
+  void ExpectApart(std::vector<Widget>& widgets, bool sign) {
+    const Box screen{0.0f, 0.0f, float(Screen::width), float(Screen::height)};
+    for (Widget& w : widgets) w.box = Footprint(*w.object);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      EXPECT_TRUE(widgets[i].box.Inside(screen)) << widgets[i].name << " " << widgets[i].box << " leaves the screen";
+      for (size_t j = i + 1; j < widgets.size(); ++j)
+        EXPECT_FALSE(widgets[i].box.Overlaps(widgets[j].box))
+            << widgets[i].name << " " << widgets[i].box << " overlaps " << widgets[j].name << " " << widgets[j].box;
+    }
+    if (!sign) return;
+    const Box board = SignOnScreen();
+    for (const Widget& w : widgets)
+      EXPECT_FALSE(w.box.Overlaps(board)) << w.name << " " << w.box << " covers the sign " << board;
+  }
+
+  // Steps `seconds` of frames; on each, the widgets shown then must be clear of the sign.
+  void RunKeepingTheSignClear(const std::vector<Widget>& widgets, float seconds) {
+    int reported = 0;
+    const int frames = int(seconds / runner.frameTime() + 0.5f);
+    for (int f = 0; f < frames; ++f) {
+      runner.Step();
+      const Box board = SignOnScreen();
+      for (const Widget& w : widgets) {
+        GameObject* g = w.object.get();
+        if (!g || !g->activeInHierarchy()) continue;
+        const Box box = Footprint(*g);
+        if (box.Overlaps(board) && reported++ < 3)
+          ADD_FAILURE() << "frame " << f << ": " << w.name << " " << box << " covers the sign " << board;
+      }
+    }
+  }
+
+  void Shot(const std::string& screen) {
+    auto folder = ShotFolder();
+    if (!folder || !renderer_) return;
+    runner.Step();
+    std::optional<Image> image = app_->ReadBackBuffer();
+    ASSERT_TRUE(image.has_value());
+    std::filesystem::create_directories(*folder);
+    std::string error;
+    EXPECT_TRUE(WritePngFile(*folder / (std::string(GetParam().name) + "-" + screen + ".png"), *image, &error))
+        << error;
+  }
+
+  std::optional<publisher::Banner> banner_;
+  std::optional<Application> app_;
+  std::shared_ptr<RenderSystem> renderer_;
+  Vec2 savedScreen_{0.0f};
+};
+
+TEST_P(ScreenLayoutTest, ThriftShopOrderAndPickKeepClearOfEachOtherAndTheSign) {
+  ASSERT_TRUE(runner.StepUntil([&] { return dynamic_cast<game::NewIntro*>(CurrentStep()) != nullptr; }, 600));
+  std::vector<Widget> order;
+  AddFrame(order);
+  AddStepWidgets(order, "IntroCanvas", {"CustomerPicture", "DialogueBox", "DayButton", "CharactersButton", "ShopButton"});
+  // From the first frame of the order, through the camera's move, until the "Day" button has
+  // been up a while.
+  RunKeepingTheSignClear(order, 2.5f);
+  auto* intro = dynamic_cast<game::NewIntro*>(CurrentStep());
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(intro->canClick);
+  {
+    SCOPED_TRACE("order");
+    ExpectApart(order, true);
+  }
+  Shot("thrift-order");
+
+  runner.Tap(hemloft::testing::ScreenCentreOf(*intro->nextButton));
+  ASSERT_NE(dynamic_cast<game::ClotheSelection*>(CurrentStep()), nullptr);
+  std::vector<Widget> pick;
+  AddFrame(pick);
+  AddStepWidgets(pick, "", {"SpeechBubble", "SwipeHint", "TapHint", "VipBadge", "HandVipBadge"});
+  RunKeepingTheSignClear(pick, 2.5f);
+  {
+    SCOPED_TRACE("pick");
+    ExpectApart(pick, true);
+  }
+  Shot("thrift-pick");
+}
+
+TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
+  // Past the shop's start, as after a pick.
+  ASSERT_TRUE(runner.StepUntil([&] { return dynamic_cast<game::NewIntro*>(CurrentStep()) != nullptr; }, 600));
+  gm().isVIP = true;  // so the picture shows the card's badge too
+  Destroy(gm().transform().GetChild(0).gameObject());
+  gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
+  runner.RunFor(3.2f);  // the button is up and the day's wipe has gone
+  auto* intro = dynamic_cast<game::Intro*>(CurrentStep());
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(intro->canClick);
+  gm().ShowAvatarPage(false);  // day one opens the character choice over it
+  runner.Step();
+  ASSERT_TRUE(gm().levelTracker && gm().levelTracker->activeInHierarchy()) << "the day's header shows";
+  std::vector<Widget> widgets;
+  AddFrame(widgets);
+  Add(widgets, "LevelTracker", gm().levelTracker.get());
+  AddStepWidgets(widgets, "IntroCanvas", {"TargetPictureCard", "DialogueBox", "DayButton"});
+  ExpectApart(widgets, false);
+  Shot("level-intro");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
+                         ::testing::Values(WindowSize{"Portrait540x960", 540, 960},
+                                           WindowSize{"Portrait1080x1920", 1080, 1920}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) { return info.param.name; });
+
+}  // namespace
