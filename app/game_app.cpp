@@ -26,6 +26,7 @@
 #include "engine/storage/prefs.h"
 #include "game/character/character_builder.h"
 #include "game/flow/play_journal.h"
+#include "game/flow/saved_keys.h"
 #include "publisher/local/local_services.h"
 
 namespace app {
@@ -148,6 +149,9 @@ int RunGame(const Options& options) {
     if (hasWindow) application.InstallRenderer(engine);
 
     publisher::LocalServicesConfig adConfig;
+    // The package keeps no progress of its own: it asks for the days the game has saved as done
+    // (regular and VIP levels alike; the "Day" shown is this + 1).
+    adConfig.completedLevels = [] { return engine::Prefs::GetInt(game::keys::PhotoCount, 0); };
     const auto settingsFile = folder.path / publisher::LocalServices::kSettingsFileName;
     std::string settingsError;
     if (std::filesystem::exists(settingsFile) &&

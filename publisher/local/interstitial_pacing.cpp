@@ -2,10 +2,16 @@
 
 namespace publisher {
 
-InterstitialPacing::InterstitialPacing(double startTime, double startDelay, double minGap)
-    : startTime_(startTime), startDelay_(startDelay), minGap_(minGap) {}
+InterstitialPacing::InterstitialPacing(double startTime, double startDelay, double minGap,
+                                       int firstAfterLevels)
+    : startTime_(startTime),
+      startDelay_(startDelay),
+      minGap_(minGap),
+      firstAfterLevels_(firstAfterLevels) {}
 
-InterstitialPacing::Verdict InterstitialPacing::Check(double now) const {
+InterstitialPacing::Verdict InterstitialPacing::Check(double now,
+                                                      std::optional<int> completedLevels) const {
+  if (completedLevels && *completedLevels < firstAfterLevels_) return Verdict::TooFewLevels;
   if (now - startTime_ < startDelay_) return Verdict::TooEarly;
   if (!anyShown_) return Verdict::Show;
   if (now - lastClosed_ < minGap_) return Verdict::TooSoon;
@@ -27,6 +33,8 @@ const char* InterstitialPacing::Name(Verdict verdict) {
   switch (verdict) {
     case Verdict::Show:
       return "allowed";
+    case Verdict::TooFewLevels:
+      return "too few levels completed";
     case Verdict::TooEarly:
       return "too soon after start";
     case Verdict::TooSoon:

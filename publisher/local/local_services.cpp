@@ -49,6 +49,8 @@ LocalServicesConfig Sanitized(LocalServicesConfig c) {
   seconds(c.rewardedDuration, defaults.rewardedDuration);
   seconds(c.startDelay, defaults.startDelay);
   seconds(c.minGap, defaults.minGap);
+  c.firstAfterLevels =
+      std::clamp(c.firstAfterLevels, 0, LocalServicesConfig::kMaxFirstAfterLevels);
   if (!(c.fill.probability >= 0.0)) c.fill.probability = 0.0;
   c.fill.probability = std::min(1.0, c.fill.probability);
   return c;
@@ -77,7 +79,7 @@ LocalServices::LocalServices(engine::Engine& engine, std::filesystem::path dataF
       engineLifetime_(WatchEngine(engine)),
       config_(Sanitized(std::move(config))),
       clock_(clock ? std::move(clock) : SteadyClock()),
-      pacing_(clock_(), config_.startDelay, config_.minGap),
+      pacing_(clock_(), config_.startDelay, config_.minGap, config_.firstAfterLevels),
       fill_(config_.fill, config_.seed),
       analytics_(dataFolder / kAnalyticsFileName, std::move(wallClock)),
       consentStore_(dataFolder / kConsentFileName),
@@ -87,6 +89,10 @@ LocalServices::LocalServices(engine::Engine& engine, std::filesystem::path dataF
   else if (std::optional<ConsentState> stored = consentStore_.Load())
     consent_ = *stored;
   lastAnalyticsRetry_ = clock_();
+  if (config_.firstAfterLevels > 0 && !config_.completedLevels)
+    Log("ads: no completed-level count given; interstitials are not held back for the first " +
+        std::to_string(config_.firstAfterLevels) + " level" +
+        (config_.firstAfterLevels == 1 ? "" : "s"));
   // The UI dispatch hooks in first, so a click on an ad is acted on in the frame it happens.
   if (engine::Engine::Current() == &engine_) engine::UISystem::Get();
   frameHook_ = engine_.AddFrameHook(engine::FrameStage::PreUpdate, [this] { OnFrame(); });
@@ -235,18 +241,24 @@ void LocalServices::ShowInterstitial(const std::string& location,
   }
   // The press that led here may be this very frame's, before the hook saw it.
   NotePlayerPress();
+  const std::optional<int> completed = CompletedLevels();
   const char* skip = nullptr;
+  std::string detail;
   if (ModalOpen()) {
     skip = "another ad or dialog is open";
-  } else if (auto verdict = pacing_.Check(clock_()); verdict != InterstitialPacing::Verdict::Show) {
+  } else if (auto verdict = pacing_.Check(clock_(), completed);
+             verdict != InterstitialPacing::Verdict::Show) {
     skip = InterstitialPacing::Name(verdict);
+    if (verdict == InterstitialPacing::Verdict::TooFewLevels)
+      detail = " (" + std::to_string(*completed) + " of " +
+               std::to_string(pacing_.firstAfterLevels()) + ")";
   } else if (!fill_.FillInterstitial()) {
     skip = "no ad filled";
   } else if (!CanShow("interstitial")) {
     skip = "engine not current";
   }
   if (skip) {
-    Log("ads: interstitial at " + Quoted(location) + " skipped: " + skip);
+    Log("ads: interstitial at " + Quoted(location) + " skipped: " + skip + detail);
     Queue([onContinue = std::move(onContinue)] {
       if (onContinue) onContinue();
     });
@@ -254,6 +266,11 @@ void LocalServices::ShowInterstitial(const std::string& location,
   }
   pacing_.RecordShown(clock_());
   OpenAd(false, location, std::move(onContinue), nullptr);
+}
+
+std::optional<int> LocalServices::CompletedLevels() const {
+  if (!config_.completedLevels) return std::nullopt;
+  return std::max(0, config_.completedLevels());
 }
 
 void LocalServices::OpenAd(bool rewarded, const std::string& location,

@@ -120,6 +120,8 @@ class LocalServices : public Services {
   void OpenAd(bool rewarded, const std::string& location, std::function<void()> onContinue,
               std::function<void(bool)> onResult);
   void FinishAd(bool earned);
+  // The player's completed levels as the app reports them; nullopt when it reports none.
+  std::optional<int> CompletedLevels() const;
   void OpenDialog(ConsentDialog::Kind kind);
   void WriteProgression(const char* event, std::optional<int> level, const EventParams& params);
   bool EngineAlive() const { return !engineLifetime_.expired(); }

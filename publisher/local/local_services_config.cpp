@@ -144,6 +144,15 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
       if (!seconds(key, value, next.interstitialCountdown)) return false;
     } else if (key == "rewardedSeconds") {
       if (!seconds(key, value, next.rewardedDuration)) return false;
+    } else if (key == "interstitialFirstAfterLevels") {
+      const bool whole = value.is_number_unsigned() ||
+                         (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+      if (!whole || value.get<std::uint64_t>() > std::uint64_t(kMaxFirstAfterLevels)) {
+        SetError(error, where + ": \"" + key + "\" must be a whole number of levels from 0 to " +
+                            std::to_string(kMaxFirstAfterLevels));
+        return false;
+      }
+      next.firstAfterLevels = value.get<int>();
     } else if (key == "seed") {
       const bool inRange = value.is_number_unsigned() ||
                            (value.is_number_integer() && value.get<std::int64_t>() >= 0);

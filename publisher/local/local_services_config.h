@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,15 @@ struct LocalServicesConfig {
   double startDelay = 30.0;
   // Real seconds from the end of one interstitial before the next may show.
   double minGap = 45.0;
+  // No interstitial until the player has completed this many levels, so a new player's first
+  // day has none. Rewarded ads, which the player asks for, are not held back. The settings file
+  // sets it as "interstitialFirstAfterLevels", a whole number up to kMaxFirstAfterLevels.
+  static constexpr int kMaxFirstAfterLevels = 10000;
+  int firstAfterLevels = 1;
+  // How many levels the player has completed, read at each interstitial request. The package
+  // keeps no progress of its own: the app connects this to the game's saved progress. Unset, the
+  // count is unknown and firstAfterLevels cannot apply (logged once).
+  std::function<int()> completedLevels;
   // Reported instead of the stored choice until the player picks one in the privacy dialog; lets
   // testers reach the UA and NE states, which no dialog answer gives.
   std::optional<ConsentState> consentOverride;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,77 @@ TEST_F(AdFlowTest, InterstitialsArePacedByStartDelayGapAndPlayerAction) {
     EXPECT_FALSE(services().adShowing());
   }
 }
+
+// A new player's first day has no interstitial: the package asks for the completed levels at
+// every request; rewarded ads, which the player asks for, are never held back.
+TEST_F(AdFlowTest, NoInterstitialBeforeTheFirstCompletedLevel) {
+  int levels = 0;
+  LocalServicesConfig config = QuickConfig();
+  config.firstAfterLevels = LocalServicesConfig{}.firstAfterLevels;
+  ASSERT_EQ(config.firstAfterLevels, 1);
+  config.completedLevels = [&levels] { return levels; };
+  Start(config);
+
+  int continued = 0;
+  services().ShowInterstitial("flipStart", [&] { ++continued; });
+  EXPECT_FALSE(services().adShowing());
+  EXPECT_TRUE(runner().logs().Contains(
+      "interstitial at \"flipStart\" skipped: too few levels completed (0 of 1)"));
+  runner().Step();
+  EXPECT_EQ(continued, 1) << "the game goes on without the ad";
+
+  bool earned = false;
+  services().ShowRewardedAd("VIPClotheSelection", [&](bool e) { earned = e; });
+  ASSERT_TRUE(services().adShowing()) << "a rewarded ad the player asked for still shows";
+  runner().RunFor(float(config.rewardedDuration) + 0.1f);
+  TapButton(services().adCloseButton());
+  runner().Step();
+  EXPECT_TRUE(earned);
+
+  levels = 1;  // the first day is done
+  TapGame();
+  services().ShowInterstitial("flipStart", [&] { ++continued; });
+  ASSERT_TRUE(services().adShowing());
+  WatchAndCloseInterstitial();
+  runner().Step();
+  EXPECT_EQ(continued, 2);
+}
+
+struct FirstLevelsCase {
+  const char* name;
+  int firstAfterLevels;
+  std::optional<int> completed;  // nullopt: the app gives no count
+  bool expectAd;
+};
+
+void PrintTo(const FirstLevelsCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstLevelsTest : public AdFlowTest, public ::testing::WithParamInterface<FirstLevelsCase> {};
+
+TEST_P(FirstLevelsTest, DecidesTheFirstInterstitial) {
+  const FirstLevelsCase& c = GetParam();
+  LocalServicesConfig config = QuickConfig();
+  config.firstAfterLevels = c.firstAfterLevels;
+  if (c.completed) config.completedLevels = [n = *c.completed] { return n; };
+  Start(config);
+  services().ShowInterstitial("levelStart", [] {});
+  EXPECT_EQ(services().adShowing(), c.expectAd);
+  EXPECT_EQ(runner().logs().Contains("too few levels completed"), !c.expectAd);
+  // Without a count the rule cannot hold anything back, and says so once.
+  EXPECT_EQ(runner().logs().Contains("no completed-level count given"),
+            !c.completed && c.firstAfterLevels > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, FirstLevelsTest,
+    ::testing::Values(FirstLevelsCase{"NoneToWaitFor", 0, 0, true},
+                      FirstLevelsCase{"OneOfThreeDone", 3, 2, false},
+                      FirstLevelsCase{"ThreeOfThreeDone", 3, 3, true},
+                      FirstLevelsCase{"MoreDoneThanAsked", 1, 40, true},
+                      // A damaged count reads as none done.
+                      FirstLevelsCase{"NegativeCount", 1, -5, false},
+                      FirstLevelsCase{"NoCountFromTheApp", 1, std::nullopt, true}),
+    [](const ::testing::TestParamInfo<FirstLevelsCase>& info) { return info.param.name; });
 
 // --- Interstitial overlay --------------------------------------------------------------------
 

@@ -112,6 +112,7 @@ TEST_F(SettingsFileTest, EveryKeyIsApplied) {
     "interstitialMinGapSeconds": 12.5,
     "interstitialCountdownSeconds": 0,
     "rewardedSeconds": 2,
+    "interstitialFirstAfterLevels": 3,
     "seed": 4294967295,
     "consent": "NE",
     "privacyPolicyUrl": "https://studio.example/privacy",
@@ -125,6 +126,7 @@ TEST_F(SettingsFileTest, EveryKeyIsApplied) {
   EXPECT_EQ(config.minGap, 12.5);
   EXPECT_EQ(config.interstitialCountdown, 0.0);
   EXPECT_EQ(config.rewardedDuration, 2.0);
+  EXPECT_EQ(config.firstAfterLevels, 3);
   EXPECT_EQ(config.seed, 4294967295u);
   EXPECT_EQ(config.consentOverride, ConsentState::NE);
   EXPECT_EQ(config.privacyPolicyUrl, "https://studio.example/privacy");
@@ -163,6 +165,7 @@ TEST_P(BadSettingsFileTest, IsRefusedAndChangesNothing) {
   EXPECT_EQ(config.minGap, 9.0);
   EXPECT_EQ(config.startDelay, LocalServicesConfig{}.startDelay);
   EXPECT_EQ(config.seed, LocalServicesConfig{}.seed);
+  EXPECT_EQ(config.firstAfterLevels, LocalServicesConfig{}.firstAfterLevels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,6 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "interstitialStartDelaySeconds"},
         BadSettings{"SecondsAsBool", R"({"interstitialCountdownSeconds": true})",
                     "interstitialCountdownSeconds"},
+        BadSettings{"NegativeFirstLevels", R"({"interstitialFirstAfterLevels": -1})",
+                    "interstitialFirstAfterLevels"},
+        BadSettings{"FractionalFirstLevels", R"({"interstitialFirstAfterLevels": 1.5})",
+                    "interstitialFirstAfterLevels"},
+        BadSettings{"FirstLevelsAsText", R"({"interstitialFirstAfterLevels": "1"})",
+                    "interstitialFirstAfterLevels"},
+        BadSettings{"FirstLevelsTooMany", R"({"interstitialFirstAfterLevels": 10001})",
+                    "from 0 to 10000"},
         BadSettings{"NegativeSeed", R"({"seed": -1})", "seed"},
         BadSettings{"SeedTooLarge", R"({"seed": 4294967296})", "seed"},
         BadSettings{"FractionalSeed", R"({"seed": 1.5})", "seed"},

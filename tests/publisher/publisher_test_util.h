@@ -39,11 +39,13 @@ struct FakeClock {
   void Advance(double seconds) const { *now += seconds; }
 };
 
-// Quick settings: no start delay or gap unless a test asks, short countdowns.
+// Quick settings: no start delay, gap or first levels to wait for unless a test asks, short
+// countdowns.
 inline LocalServicesConfig QuickConfig() {
   LocalServicesConfig c;
   c.startDelay = 0.0;
   c.minGap = 0.0;
+  c.firstAfterLevels = 0;
   c.interstitialCountdown = 1.0;
   c.rewardedDuration = 2.0;
   return c;
