@@ -723,7 +723,8 @@ Template ThriftShopTemplate() {
     RectTransform& swipe = MakeRect("SwipeHint", pickUi, {0.5f, 0.17f}, {0, 0}, {700, 220});
     swipe.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
     AddImage(MakeRect("Finger", swipe, {0.5f, 1.0f}, {0, 0}, {110, 110}), FingerSprite(), Color::white());
-    Pill("Label", swipe, {0.5f, 0.0f}, {0, 40}, {600, 90}, Color(0.36f, 0.27f, 0.47f, 0.85f),
+    // Wide enough that the closing arrow never wraps onto a hidden second line.
+    Pill("Label", swipe, {0.5f, 0.0f}, {0, 40}, {690, 90}, Color(0.36f, 0.27f, 0.47f, 0.85f),
          "<  Swipe to turn the rack  >", 40, Color::white());
     wheel.SwipeTutorial = swipe.gameObject().AddComponent<Animator>(HintController(true));
 

@@ -125,7 +125,8 @@ RectTransform& BuildCard(RectTransform& screen, game::Intro& intro, const std::s
   snapshot.model = model;
   snapshot.outfit = outfit;
 
-  AddText(MakeRect("Caption", card, {0.0f, 0.0f}, {26.0f, 16.0f}, {260.0f, 60.0f}), "Her dream look", 30,
+  // The caption has the card's width: a tight rect wraps it at some scales and hides the last word.
+  AddText(MakeRect("Caption", card, {0.0f, 0.0f}, {26.0f, 16.0f}, {kCardSize.x - 52.0f, 60.0f}), "Her dream look", 30,
           palette::ink, TextAnchor::MiddleLeft, true);
 
   // The price she offers, as a tag pinned to the photo's top corner, clear of the caption.

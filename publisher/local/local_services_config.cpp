@@ -1,5 +1,6 @@
 #include "publisher/local/local_services_config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -147,12 +148,17 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
     } else if (key == "interstitialFirstAfterLevels") {
       const bool whole = value.is_number_unsigned() ||
                          (value.is_number_integer() && value.get<std::int64_t>() >= 0);
-      if (!whole || value.get<std::uint64_t>() > std::uint64_t(kMaxFirstAfterLevels)) {
-        SetError(error, where + ": \"" + key + "\" must be a whole number of levels from 0 to " +
-                            std::to_string(kMaxFirstAfterLevels));
+      if (!whole) {
+        SetError(error, where + ": \"" + key + "\" must be a whole number of levels, 0 or more");
         return false;
       }
-      next.firstAfterLevels = value.get<int>();
+      const std::uint64_t levels = value.get<std::uint64_t>();
+      const std::uint64_t limit = kMaxFirstAfterLevels;
+      if (levels > limit)
+        engine::Log(where + ": \"" + key + "\" of " + std::to_string(levels) +
+                    " is more than the " + std::to_string(limit) + " allowed; using " +
+                    std::to_string(limit));
+      next.firstAfterLevels = int(std::min(levels, limit));
     } else if (key == "seed") {
       const bool inRange = value.is_number_unsigned() ||
                            (value.is_number_integer() && value.get<std::int64_t>() >= 0);

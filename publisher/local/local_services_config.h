@@ -49,7 +49,8 @@ struct LocalServicesConfig {
   double minGap = 45.0;
   // No interstitial until the player has completed this many levels, so a new player's first
   // day has none. Rewarded ads, which the player asks for, are not held back. The settings file
-  // sets it as "interstitialFirstAfterLevels", a whole number up to kMaxFirstAfterLevels.
+  // sets it as "interstitialFirstAfterLevels", a whole number (above kMaxFirstAfterLevels it is
+  // lowered to it with a log line, as the durations are).
   static constexpr int kMaxFirstAfterLevels = 10000;
   int firstAfterLevels = 1;
   // How many levels the player has completed, read at each interstitial request. The package

@@ -124,7 +124,9 @@ struct FirstLevelsCase {
   bool expectAd;
 };
 
-void PrintTo(const FirstLevelsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FirstLevelsCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FirstLevelsTest : public AdFlowTest, public ::testing::WithParamInterface<FirstLevelsCase> {};
 

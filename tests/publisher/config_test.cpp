@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/log.h"
 #include "publisher/local/ad_fill.h"
 #include "publisher/local/local_services_config.h"
 #include "publisher_test_util.h"
@@ -142,6 +143,25 @@ TEST_F(SettingsFileTest, KeysLeftOutKeepTheirValues) {
   EXPECT_EQ(config.startDelay, LocalServicesConfig{}.startDelay);
 }
 
+// Like the durations, a count past its limit is lowered to it and said so, not refused.
+TEST_F(SettingsFileTest, FirstLevelsPastTheLimitAreLoweredToIt) {
+  struct Case {
+    const char* text;
+    bool logged;
+  };
+  for (const Case& c :
+       {Case{"10000", false}, Case{"10001", true}, Case{"18446744073709551615", true}}) {
+    SCOPED_TRACE(c.text);
+    LocalServicesConfig config;
+    engine::LogCapture cap;
+    ASSERT_TRUE(LocalServicesConfig::LoadSettingsFile(
+        Write(std::string(R"({"interstitialFirstAfterLevels": )") + c.text + "}"), config,
+        nullptr));
+    EXPECT_EQ(config.firstAfterLevels, 10000);
+    EXPECT_EQ(cap.Contains("using 10000"), c.logged) << ::testing::PrintToString(cap.lines());
+  }
+}
+
 struct BadSettings {
   const char* name;
   const char* text;  // null: no file at all
@@ -189,8 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "interstitialFirstAfterLevels"},
         BadSettings{"FirstLevelsAsText", R"({"interstitialFirstAfterLevels": "1"})",
                     "interstitialFirstAfterLevels"},
-        BadSettings{"FirstLevelsTooMany", R"({"interstitialFirstAfterLevels": 10001})",
-                    "from 0 to 10000"},
         BadSettings{"NegativeSeed", R"({"seed": -1})", "seed"},
         BadSettings{"SeedTooLarge", R"({"seed": 4294967296})", "seed"},
         BadSettings{"FractionalSeed", R"({"seed": 1.5})", "seed"},

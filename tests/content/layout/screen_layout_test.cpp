@@ -41,7 +41,9 @@ struct WindowSize {
   const char* name;
   int width, height;
 };
-void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.name; }
+void PrintTo(const WindowSize& size, std::ostream* out) {
+  *out << size.name;
+}
 
 // A box on screen in pixels, y up.
 struct Box {
@@ -59,7 +61,8 @@ struct Box {
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
-  return out << "[" << int(b.x0) << ".." << int(b.x1) << " x " << int(b.y0) << ".." << int(b.y1) << "]";
+  return out << "[" << int(b.x0) << ".." << int(b.x1) << " x " << int(b.y0) << ".." << int(b.y1)
+             << "]";
 }
 
 // A widget as laid out now: its own rect and every drawn rect below it, shown or not (a label or
@@ -90,7 +93,8 @@ Box SignOnScreen() {
   if (!board || !camera) return box;
   const Bounds b = board->GetComponent<MeshRenderer>()->bounds();
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+    const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                      i & 4 ? b.max().z : b.min().z);
     box.Add(camera->WorldToScreenPoint(corner));
   }
   return box;
@@ -146,7 +150,8 @@ class ScreenLayoutTest : public hemloft::testing::GameSceneFixture,
     Add(out, "Banner", banner_->strip());
   }
   // The named children of the current step's screen (of its child `under`, when given).
-  void AddStepWidgets(std::vector<Widget>& out, const std::string& under, std::initializer_list<const char*> names) {
+  void AddStepWidgets(std::vector<Widget>& out, const std::string& under,
+                      std::initializer_list<const char*> names) {
     game::StepsManager* steps = game::StepsManager::instance.get();
     ASSERT_TRUE(steps && steps->stepUI);
     Transform& entry = steps->stepUI->transform().GetChild(steps->GetCurrentStepIndex());
@@ -163,10 +168,12 @@ class ScreenLayoutTest : public hemloft::testing::GameSceneFixture,
     const Box screen{0.0f, 0.0f, float(Screen::width), float(Screen::height)};
     for (Widget& w : widgets) w.box = Footprint(*w.object);
     for (size_t i = 0; i < widgets.size(); ++i) {
-      EXPECT_TRUE(widgets[i].box.Inside(screen)) << widgets[i].name << " " << widgets[i].box << " leaves the screen";
+      EXPECT_TRUE(widgets[i].box.Inside(screen))
+          << widgets[i].name << " " << widgets[i].box << " leaves the screen";
       for (size_t j = i + 1; j < widgets.size(); ++j)
         EXPECT_FALSE(widgets[i].box.Overlaps(widgets[j].box))
-            << widgets[i].name << " " << widgets[i].box << " overlaps " << widgets[j].name << " " << widgets[j].box;
+            << widgets[i].name << " " << widgets[i].box << " overlaps " << widgets[j].name << " "
+            << widgets[j].box;
     }
     if (!sign) return;
     const Box board = SignOnScreen();
@@ -186,7 +193,8 @@ class ScreenLayoutTest : public hemloft::testing::GameSceneFixture,
         if (!g || !g->activeInHierarchy()) continue;
         const Box box = Footprint(*g);
         if (box.Overlaps(board) && reported++ < 3)
-          ADD_FAILURE() << "frame " << f << ": " << w.name << " " << box << " covers the sign " << board;
+          ADD_FAILURE() << "frame " << f << ": " << w.name << " " << box << " covers the sign "
+                        << board;
       }
     }
   }
@@ -199,7 +207,8 @@ class ScreenLayoutTest : public hemloft::testing::GameSceneFixture,
     ASSERT_TRUE(image.has_value());
     std::filesystem::create_directories(*folder);
     std::string error;
-    EXPECT_TRUE(WritePngFile(*folder / (std::string(GetParam().name) + "-" + screen + ".png"), *image, &error))
+    EXPECT_TRUE(WritePngFile(*folder / (std::string(GetParam().name) + "-" + screen + ".png"),
+                             *image, &error))
         << error;
   }
 
@@ -210,10 +219,12 @@ class ScreenLayoutTest : public hemloft::testing::GameSceneFixture,
 };
 
 TEST_P(ScreenLayoutTest, ThriftShopOrderAndPickKeepClearOfEachOtherAndTheSign) {
-  ASSERT_TRUE(runner.StepUntil([&] { return dynamic_cast<game::NewIntro*>(CurrentStep()) != nullptr; }, 600));
+  ASSERT_TRUE(runner.StepUntil(
+      [&] { return dynamic_cast<game::NewIntro*>(CurrentStep()) != nullptr; }, 600));
   std::vector<Widget> order;
   AddFrame(order);
-  AddStepWidgets(order, "IntroCanvas", {"CustomerPicture", "DialogueBox", "DayButton", "CharactersButton", "ShopButton"});
+  AddStepWidgets(order, "IntroCanvas",
+                 {"CustomerPicture", "DialogueBox", "DayButton", "CharactersButton", "ShopButton"});
   // From the first frame of the order, through the camera's move, until the "Day" button has
   // been up a while.
   RunKeepingTheSignClear(order, 2.5f);
@@ -241,7 +252,8 @@ TEST_P(ScreenLayoutTest, ThriftShopOrderAndPickKeepClearOfEachOtherAndTheSign) {
 
 TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
   // Past the shop's start, as after a pick.
-  ASSERT_TRUE(runner.StepUntil([&] { return dynamic_cast<game::NewIntro*>(CurrentStep()) != nullptr; }, 600));
+  ASSERT_TRUE(runner.StepUntil(
+      [&] { return dynamic_cast<game::NewIntro*>(CurrentStep()) != nullptr; }, 600));
   gm().isVIP = true;  // so the picture shows the card's badge too
   Destroy(gm().transform().GetChild(0).gameObject());
   gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
@@ -251,7 +263,8 @@ TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
   ASSERT_TRUE(intro->canClick);
   gm().ShowAvatarPage(false);  // day one opens the character choice over it
   runner.Step();
-  ASSERT_TRUE(gm().levelTracker && gm().levelTracker->activeInHierarchy()) << "the day's header shows";
+  ASSERT_TRUE(gm().levelTracker && gm().levelTracker->activeInHierarchy())
+      << "the day's header shows";
   std::vector<Widget> widgets;
   AddFrame(widgets);
   Add(widgets, "LevelTracker", gm().levelTracker.get());
@@ -262,7 +275,11 @@ TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                          ::testing::Values(WindowSize{"Portrait540x960", 540, 960},
-                                           WindowSize{"Portrait1080x1920", 1080, 1920}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) { return info.param.name; });
+                                           WindowSize{"Portrait1080x1920", 1080, 1920},
+                                           WindowSize{"Landscape960x540", 960, 540},
+                                           WindowSize{"Landscape1920x1080", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
