@@ -31,6 +31,8 @@ Image& PaintLayer::PixelsForPainting() {
     // No mip chain: a stamp then only re-sends its rectangle, never rebuilds the levels.
     texture_->SetFilterMode(FilterMode::Bilinear);
     texture_->SetWrapMode(TextureWrapMode::Clamp);
+    // Painted frame after frame: never let an upload wait for the frame being drawn.
+    texture_->SetStreaming(true);
     texture_->name = "PaintLayer" + std::to_string(index_);
   }
   return texture_->mutableImage();

@@ -68,7 +68,7 @@ void NarrowLinear(float a, float b, float h, float& lo, float& hi) {
   hi = std::min(hi, x1);
 }
 
-std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) { return std::uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -251,23 +251,25 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
       const float sa = Mathf::Clamp01(c.a * strength);
       if (sa <= 0.0f) continue;
       std::uint8_t* px = img.At(x, y);
-      const float da = px[3] / 255.0f;
       if (s.blend == PaintBlend::Wipe) {
-        const std::uint8_t na = ToByte(da * (1.0f - sa));
+        const std::uint8_t na = ToByte(float(px[3]) * (1.0f / 255.0f) * (1.0f - sa));
         if (na == px[3]) continue;
         px[3] = na;
         if (na == 0) px[0] = px[1] = px[2] = 0;
       } else {
+        // Straight alpha "over": out = (c * sa + dst * da * (1 - sa)) / oa.
+        const float da = float(px[3]) * (1.0f / 255.0f);
         const float oa = sa + da * (1.0f - sa);
-        const float keep = da * (1.0f - sa) / oa;
-        const std::uint8_t n[4] = {ToByte(c.r * (sa / oa) + px[0] / 255.0f * keep),
-                                   ToByte(c.g * (sa / oa) + px[1] / 255.0f * keep),
-                                   ToByte(c.b * (sa / oa) + px[2] / 255.0f * keep), ToByte(oa)};
-        if (n[0] == px[0] && n[1] == px[1] && n[2] == px[2] && n[3] == px[3]) continue;
-        px[0] = n[0];
-        px[1] = n[1];
-        px[2] = n[2];
-        px[3] = n[3];
+        const float k = sa / oa, keep = (1.0f - k) * (1.0f / 255.0f);
+        const std::uint8_t n0 = ToByte(c.r * k + float(px[0]) * keep);
+        const std::uint8_t n1 = ToByte(c.g * k + float(px[1]) * keep);
+        const std::uint8_t n2 = ToByte(c.b * k + float(px[2]) * keep);
+        const std::uint8_t n3 = ToByte(oa);
+        if (n0 == px[0] && n1 == px[1] && n2 == px[2] && n3 == px[3]) continue;
+        px[0] = n0;
+        px[1] = n1;
+        px[2] = n2;
+        px[3] = n3;
       }
       ++changed;
       dirty.x = std::min(dirty.x, x);
