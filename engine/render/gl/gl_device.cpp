@@ -17,6 +17,8 @@
 namespace engine {
 namespace {
 
+constexpr const char* kPaintedSuffix = "+PaintLayers";
+
 std::uint64_t NextDeviceId() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
@@ -194,6 +196,15 @@ bool GlDevice::Init() {
     auto prog = std::make_unique<Program>();
     prog->id = p;
     programs_[std::string(name)] = std::move(prog);
+    if (!gl_shaders::HasPaintedVariant(name)) continue;
+    GLuint painted = Link(gl_shaders::SceneVertex(), gl_shaders::PaintedSceneFragment(name), error);
+    if (!painted) {
+      Log("Renderer: shader " + std::string(name) + " with paint layers failed: " + error);
+      return false;
+    }
+    auto paintedProg = std::make_unique<Program>();
+    paintedProg->id = painted;
+    programs_[std::string(name) + kPaintedSuffix] = std::move(paintedProg);
   }
   std::string error;
   GLuint ui = Link(gl_shaders::UiVertex(), gl_shaders::UiFragment(), error);
@@ -556,6 +567,11 @@ void GlDevice::SetView(const GlViewState& view) {
 }
 
 GlDevice::Program* GlDevice::ProgramFor(const Material& material) {
+  // A material showing paint layers draws with the variant that composites them.
+  if (material.GetVector("_PaintLayerModes") != Vec4(0.0f)) {
+    auto painted = programs_.find(material.shader() + kPaintedSuffix);
+    if (painted != programs_.end()) return painted->second.get();
+  }
   auto it = programs_.find(material.shader());
   if (it != programs_.end()) return it->second.get();
   if (warnedShaders_.find("|" + material.shader() + "|") == std::string::npos) {

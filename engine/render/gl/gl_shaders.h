@@ -9,6 +9,10 @@ namespace engine::gl_shaders {
 const char* SceneVertex();
 // The fragment stage of a built-in shader by name; null for an unknown name.
 const char* SceneFragment(std::string_view shaderName);
+// Lit, Pattern and Glitter also come with the paint layers composited ("_PaintLayer0".."3" by
+// "_PaintLayerModes"); null for the other shaders.
+bool HasPaintedVariant(std::string_view shaderName);
+const char* PaintedSceneFragment(std::string_view shaderName);
 const char* UiVertex();
 const char* UiFragment();
 
