@@ -9,11 +9,23 @@ namespace engine {
 PaintLayer::PaintLayer(PaintSurface& surface, int index, PaintLayerKind kind, int width, int height)
     : surface_(surface), index_(index), kind_(kind), width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
-void PaintLayer::Clear() { texture_.reset(); }
+// Each change of what shows goes to the material at once, so it holds for this frame's draw.
+void PaintLayer::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (PaintSurface* s = surface()) s->SyncMaterial();
+}
+
+void PaintLayer::Clear() {
+  if (!texture_) return;
+  texture_.reset();
+  if (PaintSurface* s = surface()) s->SyncMaterial();
+}
 
 void PaintLayer::Fill(const Color& color) {
   PixelsForPainting();
   texture_->Fill(color);
+  if (PaintSurface* s = surface()) s->SyncMaterial();
 }
 
 Image PaintLayer::ReadBack() const {

@@ -1,5 +1,6 @@
 #include "engine/paint/paint_surface.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -32,6 +33,13 @@ PaintLayer* PaintSurface::AddLayer(PaintLayerKind kind, int width, int height) {
   if (int(layers_.size()) >= kMaxPaintLayers) {
     Log("PaintSurface on " + name() + ": at most " + std::to_string(kMaxPaintLayers) + " layers");
     return nullptr;
+  }
+  if (width < 1 || height < 1 || width > kMaxPaintLayerSize || height > kMaxPaintLayerSize) {
+    Log("PaintSurface on " + name() + ": layer size " + std::to_string(width) + "x" + std::to_string(height) +
+        " out of range, using " + std::to_string(std::clamp(width, 1, kMaxPaintLayerSize)) + "x" +
+        std::to_string(std::clamp(height, 1, kMaxPaintLayerSize)));
+    width = std::clamp(width, 1, kMaxPaintLayerSize);
+    height = std::clamp(height, 1, kMaxPaintLayerSize);
   }
   layers_.push_back(std::make_shared<PaintLayer>(*this, int(layers_.size()), kind, width, height));
   return layers_.back().get();

@@ -47,13 +47,16 @@ inline constexpr int kSteamLayer = 1;
 inline constexpr int kColorLayer = 2;
 // The shaders composite at most this many layers.
 inline constexpr int kMaxPaintLayers = 4;
+// Largest layer side (a 4096 RGBA layer is 64 MB on the CPU and twice that on the GPU).
+inline constexpr int kMaxPaintLayerSize = 4096;
 
 class PaintSurface : public Component {
  public:
   // The three garment layers (print, steam, colour) at `resolution` texels square; pixels are
   // made only when a layer is first painted. Replaces any layers there were.
   void CreateGarmentLayers(int resolution = 1024);
-  // Appends a layer (up to kMaxPaintLayers; beyond that null and a log line).
+  // Appends a layer (up to kMaxPaintLayers; beyond that null and a log line). Sizes outside
+  // 1..kMaxPaintLayerSize are clamped, with a log line.
   PaintLayer* AddLayer(PaintLayerKind kind, int width, int height);
 
   int layerCount() const { return int(layers_.size()); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/paint/decal_painter.h"
 #include "engine/paint/sphere_painter.h"
 #include "tests/engine/paint/paint_fixture.h"
@@ -150,6 +151,20 @@ TEST_F(PaintFixture, LayersHaveNoPixelsUntilPaintedAndTheIndexFollowsTheMorphOnl
   brush.PaintAt({0.2f, 0.2f, 0}, {0, 0, 1});
   brush.PaintAt({0.2f, -0.2f, 0}, {0, 0, 1});
   EXPECT_EQ(surface->indexBuilds(), 2);
+}
+
+TEST_F(PaintFixture, BadLayerRequestsAreRefusedOrClampedWithALogLine) {
+  LogCapture log;
+  EXPECT_EQ(surface->layer(7), nullptr);
+  EXPECT_EQ(surface->layer(-1), nullptr);
+  EXPECT_TRUE(log.Contains("no layer 7"));
+  PaintLayer* huge = surface->AddLayer(PaintLayerKind::Albedo, 1 << 20, -5);
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->width(), kMaxPaintLayerSize);
+  EXPECT_EQ(huge->height(), 1);
+  EXPECT_TRUE(log.Contains("out of range"));
+  EXPECT_EQ(surface->AddLayer(PaintLayerKind::Albedo, 8, 8), nullptr);  // a fifth layer
+  EXPECT_TRUE(log.Contains("at most 4 layers"));
 }
 
 TEST_F(PaintFixture, BrushWithoutTargetPaintsTheLayerOfTheSurfaceItHits) {
