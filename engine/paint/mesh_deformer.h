@@ -25,8 +25,9 @@ class MeshDeformer : public Component {
 
   // Explicit targets, one per vertex; a wrong count is refused with a log line.
   void SetTargets(std::vector<Vec3> targets);
-  // Moves every vertex whose rest position lies within `radius` (world units) of `point` the
-  // fraction `strength` (clamped 0..1) of the way to its target. Returns how many moved.
+  // Moves every vertex whose rest position (as drawn: with a skinned mesh's blend shapes
+  // applied) lies within `radius` (world units) of `point` the fraction `strength` (clamped
+  // 0..1) of the way to its target. Returns how many moved.
   int AddDeformingForce(const Vec3& point, float radius, float strength);
   // Every vertex back to its rest position.
   void ResetMesh();

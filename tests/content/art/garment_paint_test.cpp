@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/paint/decal_painter.h"
+#include "engine/paint/mesh_deformer.h"
 #include "engine/paint/paint_emitter.h"
 #include "engine/paint/paint_surface.h"
 #include "engine/paint/sphere_painter.h"
@@ -65,6 +66,7 @@ TEST_F(GarmentPaint, WornGarmentsCarryTheToolLayersAndHangerOnesDoNot) {
     EXPECT_FALSE(surface->layer(i)->hasPaint()) << "no texture memory before the first stroke";
   }
   EXPECT_NE(worn.GetComponent<MeshCollider>(), nullptr);
+  EXPECT_NE(worn.GetComponent<MeshDeformer>(), nullptr);
   EXPECT_EQ(hanging.GetComponent<PaintSurface>(), nullptr);
 }
 
