@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -65,9 +66,19 @@ const Mesh* PaintSurface::CurrentMesh() {
 
 Vec3 PaintSurface::SurfacePoint(const RaycastHit& hit) {
   const Mesh* mesh = CurrentMesh();
-  if (!mesh || !hit.collider || &hit.collider->gameObject() != &gameObject() || hit.triangleIndex < 0 ||
+  // The triangle index means this mesh only when the hit collider is our own mesh collider
+  // built from the drawn mesh (not from a separate collision mesh).
+  auto* collider = dynamic_cast<MeshCollider*>(hit.collider);
+  if (!mesh || !collider || &collider->gameObject() != &gameObject() || hit.triangleIndex < 0 ||
       hit.triangleIndex >= mesh->triangleCount())
     return hit.point;
+  if (collider->sharedMesh) {
+    auto* skin = GetComponent<SkinnedMeshRenderer>();
+    auto* filter = GetComponent<MeshFilter>();
+    const bool same = (skin && skin->sharedMesh() == collider->sharedMesh) ||
+                      (!skin && filter && filter->sharedMesh == collider->sharedMesh);
+    if (!same) return hit.point;
+  }
   const auto& tris = mesh->triangles();
   const auto& v = mesh->vertices();
   const size_t base = size_t(hit.triangleIndex) * 3;
