@@ -93,6 +93,7 @@ class PaintSurface : public Component {
   const Mesh* indexedMesh_ = nullptr;  // compared only
   std::uint64_t indexedMeshId_ = 0, indexedVersion_ = 0, indexedTopology_ = 0;
   int indexBuilds_ = 0;
+  bool warnedNoUvs_ = false;
   std::vector<std::uint32_t> candidates_;
 
   // What SyncMaterial last wrote, to skip unchanged frames.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/paint/paint_surface.h"
 #include "engine/physics/geometry.h"
@@ -75,7 +76,13 @@ std::uint8_t ToByte(float v) { return std::uint8_t(Mathf::Clamp01(v) * 255.0f + 
 int PaintSurface::Stamp(PaintLayer& layer, const PaintStamp& s) {
   if (layer.surface() != this) return 0;
   const Mesh* mesh = CurrentMesh();
-  if (!mesh || mesh->uv().size() != size_t(mesh->vertexCount())) return 0;
+  if (!mesh || mesh->uv().size() != size_t(mesh->vertexCount()) || mesh->vertexCount() == 0) {
+    if (!warnedNoUvs_) {
+      warnedNoUvs_ = true;
+      Log("PaintSurface on " + name() + ": " + (mesh ? "the mesh has no uvs" : "no mesh") + "; nothing is painted");
+    }
+    return 0;
+  }
   // The index follows the drawn mesh: rebuilt when the morph (or the mesh) changed.
   if (mesh != indexedMesh_ || mesh->id() != indexedMeshId_ || mesh->version() != indexedVersion_) {
     if (mesh == indexedMesh_ && mesh->id() == indexedMeshId_ && mesh->topologyVersion() == indexedTopology_)

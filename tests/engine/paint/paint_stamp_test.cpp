@@ -167,6 +167,21 @@ TEST_F(PaintFixture, BadLayerRequestsAreRefusedOrClampedWithALogLine) {
   EXPECT_TRUE(log.Contains("at most 4 layers"));
 }
 
+TEST(PaintSurfaceTest, MeshWithoutUvsPaintsNothingAndSaysSo) {
+  HeadlessRunner runner;
+  GameObject& go = GameObject::Create("Bare");
+  auto mesh = TwoIslandSheet();
+  mesh->SetUVs({});
+  go.AddComponent<SkinnedMeshRenderer>().SetSharedMesh(mesh);
+  auto& surface = go.AddComponent<PaintSurface>();
+  surface.CreateGarmentLayers(16);
+  LogCapture log;
+  PaintStamp stamp;
+  EXPECT_EQ(surface.Stamp(*surface.layer(0), stamp), 0);
+  EXPECT_TRUE(log.Contains("the mesh has no uvs"));
+  EXPECT_FALSE(surface.layer(0)->hasPaint());
+}
+
 TEST_F(PaintFixture, BrushWithoutTargetPaintsTheLayerOfTheSurfaceItHits) {
   auto& brush = sheet->AddComponent<SpherePainter>();
   brush.layerIndex = kSteamLayer;
