@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/headless_runner.h"
 #include "engine/paint/mesh_deformer.h"
+#include "engine/paint/paint_surface.h"
+#include "engine/paint/sphere_painter.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_filter.h"
@@ -82,6 +84,23 @@ TEST_F(MeshDeformerTest, MovesVerticesInsideTheRadiusTowardTheirTargetsOnly) {
     if (glm::length(rest[i]) < 0.1f) {
       EXPECT_NEAR(n[i].z, -1.0f, 1e-4f);
     }
+}
+
+// Paint follows the deformed mesh: a stamp at the pressed-in patch lands there, not where the
+// sheet was.
+TEST_F(MeshDeformerTest, PaintLandsOnTheDeformedSurface) {
+  GameObject& go = deformer->gameObject();
+  auto& surface = go.AddComponent<PaintSurface>();
+  surface.CreateGarmentLayers(64);
+  auto& brush = go.AddComponent<SpherePainter>();
+  brush.radius = 0.05f;
+  brush.SetTargetTexture(surface.sharedLayer(kColorLayer));
+  deformer->AddDeformingForce({1.0f, 0.0f, 0.0f}, 0.35f, 1.0f);  // the middle moves to z = -0.2
+  EXPECT_FALSE(brush.PaintAt({1.0f, 0.0f, 0.0f}, {0, 0, 1})) << "nothing is left at the old place";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{{1.0f, 0.0f, -2.0f}, {0, 0, 1}}, hit, 10.0f));
+  EXPECT_TRUE(brush.Paint(hit, {0, 0, 1}));
+  EXPECT_EQ(surface.layer(kColorLayer)->GetPixel(32, 32).a, 1.0f);
 }
 
 TEST_F(MeshDeformerTest, ResetReturnsToRestAndRestNeverChanges) {
