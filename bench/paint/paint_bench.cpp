@@ -12,7 +12,6 @@
 //   SDL_VIDEODRIVER=offscreen ./paint_bench
 
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -135,7 +134,8 @@ void BM_StampAndUpload(benchmark::State& state) {
     benchmark::DoNotOptimize(window->device()->TextureName(g.layer->texture().get()));
   }
   window->device()->Finish();
-  state.counters["dirty_texels"] = benchmark::Counter(double(texels), benchmark::Counter::kAvgIterations);
+  state.counters["dirty_texels"] =
+      benchmark::Counter(double(texels), benchmark::Counter::kAvgIterations);
   SetLogEcho(true);
 }
 BENCHMARK(BM_StampAndUpload)->Unit(benchmark::kMicrosecond);
@@ -152,7 +152,8 @@ void BM_StampFullScanBaseline(benchmark::State& state) {
   const int n = g.layer->width();
   std::vector<Vec3> where(size_t(n) * size_t(n));
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) where[size_t(y) * size_t(n) + size_t(x)] = TubePoint((x + 0.5f) / n, (y + 0.5f) / n);
+    for (int x = 0; x < n; ++x)
+      where[size_t(y) * size_t(n) + size_t(x)] = TubePoint((x + 0.5f) / n, (y + 0.5f) / n);
   Texture2D& tex = *g.layer->texture();
   int i = 0;
   for (auto _ : state) {
@@ -226,7 +227,13 @@ void BM_StrokeFrame1024(benchmark::State& state) {
   state.counters["paint_ms"] = paintMs / double(frames.size());
   SetLogEcho(true);
 }
-BENCHMARK(BM_StrokeFrame1024)->ArgName("twoCopies")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_StrokeFrame1024)
+    ->ArgName("twoCopies")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 }  // namespace
 

@@ -26,7 +26,8 @@ bool MeshDeformer::Prepare() {
     // Someone swapped the mesh under us: start over on the new one.
     auto* filter = GetComponent<MeshFilter>();
     auto* skin = GetComponent<SkinnedMeshRenderer>();
-    const bool still = (filter && filter->sharedMesh == mesh_) || (!filter && skin && skin->sharedMesh() == mesh_);
+    const bool still =
+        (filter && filter->sharedMesh == mesh_) || (!filter && skin && skin->sharedMesh() == mesh_);
     if (still && mesh_->vertexCount() == int(rest_.size())) return true;
     mesh_.reset();
   }

@@ -35,7 +35,10 @@ class MeshDeformer : public Component {
   // The mesh being edited (null when the object has neither a filter nor a skinned renderer
   // with a mesh). Captures the rest positions on first use.
   Mesh* mesh();
-  const std::vector<Vec3>& restVertices() { mesh(); return rest_; }
+  const std::vector<Vec3>& restVertices() {
+    mesh();
+    return rest_;
+  }
   Vec3 TargetOf(std::size_t vertex) const;
 
  private:
@@ -48,7 +51,7 @@ class MeshDeformer : public Component {
   // Triangles around each vertex, and the vertices that share one rest position (a uv seam),
   // whose normals are averaged together so the seam stays invisible.
   std::vector<std::uint32_t> vertexTriStart_, vertexTris_;
-  std::vector<std::uint32_t> weldOf_;  // vertex -> first vertex of its position
+  std::vector<std::uint32_t> weldOf_;    // vertex -> first vertex of its position
   std::vector<std::uint32_t> weldNext_;  // circular list through each weld group
   std::vector<std::uint32_t> touchedMark_;
   std::uint32_t touchedStamp_ = 0;

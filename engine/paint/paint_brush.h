@@ -44,7 +44,9 @@ class PaintBrush : public Component {
   void SetColor(const Color& c) { color = c; }
   // Null removes the pattern.
   void SetTileTexture(std::shared_ptr<Texture2D> texture) { tileTexture = std::move(texture); }
-  void SetBlendTexture(std::shared_ptr<Texture2D> texture) { blendMode.texture = std::move(texture); }
+  void SetBlendTexture(std::shared_ptr<Texture2D> texture) {
+    blendMode.texture = std::move(texture);
+  }
 
   // Paints at a world point along `direction` (where the brush looks; decals project along
   // it) onto the target texture. False when disabled, without a target, or nothing changed.

@@ -7,7 +7,11 @@
 namespace engine {
 
 PaintLayer::PaintLayer(PaintSurface& surface, int index, PaintLayerKind kind, int width, int height)
-    : surface_(surface), index_(index), kind_(kind), width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+    : surface_(surface),
+      index_(index),
+      kind_(kind),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)) {}
 
 // Each change of what shows goes to the material at once, so it holds for this frame's draw.
 void PaintLayer::SetEnabled(bool on) {

@@ -18,8 +18,8 @@
 namespace engine {
 namespace {
 // Shader inputs: "_PaintLayer0".."_PaintLayer3" and, per layer, 0 off, 1 colour, 2 normal.
-constexpr const char* kLayerProperty[kMaxPaintLayers] = {"_PaintLayer0", "_PaintLayer1", "_PaintLayer2",
-                                                         "_PaintLayer3"};
+constexpr const char* kLayerProperty[kMaxPaintLayers] = {"_PaintLayer0", "_PaintLayer1",
+                                                         "_PaintLayer2", "_PaintLayer3"};
 constexpr const char* kModesProperty = "_PaintLayerModes";
 }  // namespace
 
@@ -36,8 +36,9 @@ PaintLayer* PaintSurface::AddLayer(PaintLayerKind kind, int width, int height) {
     return nullptr;
   }
   if (width < 1 || height < 1 || width > kMaxPaintLayerSize || height > kMaxPaintLayerSize) {
-    Log("PaintSurface on " + name() + ": layer size " + std::to_string(width) + "x" + std::to_string(height) +
-        " out of range, using " + std::to_string(std::clamp(width, 1, kMaxPaintLayerSize)) + "x" +
+    Log("PaintSurface on " + name() + ": layer size " + std::to_string(width) + "x" +
+        std::to_string(height) + " out of range, using " +
+        std::to_string(std::clamp(width, 1, kMaxPaintLayerSize)) + "x" +
         std::to_string(std::clamp(height, 1, kMaxPaintLayerSize)));
     width = std::clamp(width, 1, kMaxPaintLayerSize);
     height = std::clamp(height, 1, kMaxPaintLayerSize);
@@ -59,8 +60,10 @@ std::shared_ptr<PaintLayer> PaintSurface::sharedLayer(int index) const {
 }
 
 const Mesh* PaintSurface::CurrentMesh() {
-  if (auto* skin = GetComponent<SkinnedMeshRenderer>(); skin && skin->sharedMesh()) return skin->bakedMesh();
-  if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh) return filter->sharedMesh.get();
+  if (auto* skin = GetComponent<SkinnedMeshRenderer>(); skin && skin->sharedMesh())
+    return skin->bakedMesh();
+  if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh)
+    return filter->sharedMesh.get();
   return nullptr;
 }
 
@@ -87,9 +90,13 @@ Vec3 PaintSurface::SurfacePoint(const RaycastHit& hit) {
   return Vec3(transform().localToWorldMatrix() * Vec4(local, 1.0f));
 }
 
-void PaintSurface::LateUpdate() { SyncMaterial(); }
+void PaintSurface::LateUpdate() {
+  SyncMaterial();
+}
 
-void PaintSurface::OnDestroy() { layers_.clear(); }
+void PaintSurface::OnDestroy() {
+  layers_.clear();
+}
 
 void PaintSurface::SyncMaterial() {
   auto* renderer = GetComponent<Renderer>();
@@ -105,10 +112,12 @@ void PaintSurface::SyncMaterial() {
   // Until something shows, the renderer keeps drawing its shared material untouched.
   if (!synced_ && modes == Vec4(0.0f)) return;
   const Material* current = renderer->sharedMaterial().get();
-  if (synced_ && current == syncedMaterial_ && modes == syncedModes_ && textures == syncedTextures_) return;
+  if (synced_ && current == syncedMaterial_ && modes == syncedModes_ && textures == syncedTextures_)
+    return;
   std::shared_ptr<Material> m = renderer->material();
   for (size_t i = 0; i < size_t(kMaxPaintLayers); ++i)
-    m->SetTexture(kLayerProperty[i], i < layers_.size() && textures[i] ? layers_[i]->texture() : nullptr);
+    m->SetTexture(kLayerProperty[i],
+                  i < layers_.size() && textures[i] ? layers_[i]->texture() : nullptr);
   m->SetVector(kModesProperty, modes);
   syncedMaterial_ = m.get();
   syncedModes_ = modes;

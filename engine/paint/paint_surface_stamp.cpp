@@ -17,7 +17,9 @@ namespace {
 // border mixes painted texels only.
 constexpr float kBorderTexels = 1.5f;
 
-float Cross2(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
+float Cross2(const Vec2& a, const Vec2& b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 // Bilinear sample of an RGBA/RGB/alpha image at uv, repeating or clamped at the edges.
 Color Sample(const Image& img, float u, float v, bool repeat) {
@@ -40,16 +42,21 @@ Color Sample(const Image& img, float u, float v, bool repeat) {
     }
     const std::uint8_t* p = img.At(x, y);
     switch (img.channels) {
-      case 1: return Color(1, 1, 1, p[0] / 255.0f);
-      case 3: return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-      default: return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+      case 1:
+        return Color(1, 1, 1, p[0] / 255.0f);
+      case 3:
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
+      default:
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
     }
   };
-  return Color::Lerp(Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx), Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx),
-                     ty);
+  return Color::Lerp(Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx),
+                     Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
 }
 
-Color SampleRepeat(const Image& img, float u, float v) { return Sample(img, u, v, true); }
+Color SampleRepeat(const Image& img, float u, float v) {
+  return Sample(img, u, v, true);
+}
 
 // Decals: clamped at the picture's border, and nothing outside it.
 Color SampleClamp(const Image& img, float u, float v) {
@@ -69,7 +76,9 @@ void NarrowLinear(float a, float b, float h, float& lo, float& hi) {
   hi = std::min(hi, x1);
 }
 
-std::uint8_t ToByte(float v) { return std::uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+  return std::uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -79,13 +88,15 @@ int PaintSurface::Stamp(PaintLayer& layer, const PaintStamp& s) {
   if (!mesh || mesh->uv().size() != size_t(mesh->vertexCount()) || mesh->vertexCount() == 0) {
     if (!warnedNoUvs_) {
       warnedNoUvs_ = true;
-      Log("PaintSurface on " + name() + ": " + (mesh ? "the mesh has no uvs" : "no mesh") + "; nothing is painted");
+      Log("PaintSurface on " + name() + ": " + (mesh ? "the mesh has no uvs" : "no mesh") +
+          "; nothing is painted");
     }
     return 0;
   }
   // The index follows the drawn mesh: rebuilt when the morph (or the mesh) changed.
   if (mesh != indexedMesh_ || mesh->id() != indexedMeshId_ || mesh->version() != indexedVersion_) {
-    if (mesh == indexedMesh_ && mesh->id() == indexedMeshId_ && mesh->topologyVersion() == indexedTopology_)
+    if (mesh == indexedMesh_ && mesh->id() == indexedMeshId_ &&
+        mesh->topologyVersion() == indexedTopology_)
       index_.Rebuild(mesh->vertices(), mesh->triangles());
     else
       index_.Build(mesh->vertices(), mesh->triangles());
@@ -122,15 +133,17 @@ int PaintSurface::Stamp(PaintLayer& layer, const PaintStamp& s) {
   return changed;
 }
 
-void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, const PaintStamp& s, Image& img,
-                                     glm::ivec4& dirty, int& changed) const {
+void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, const PaintStamp& s,
+                                     Image& img, glm::ivec4& dirty, int& changed) const {
   const Mesh& mesh = *indexedMesh_;
   const auto& idx = mesh.triangles();
-  const std::uint32_t i[3] = {idx[size_t(tri) * 3], idx[size_t(tri) * 3 + 1], idx[size_t(tri) * 3 + 2]};
+  const std::uint32_t i[3] = {idx[size_t(tri) * 3], idx[size_t(tri) * 3 + 1],
+                              idx[size_t(tri) * 3 + 2]};
   const auto& pos = mesh.vertices();
   const auto& uv = mesh.uv();
   const Vec3 L[3] = {pos[i[0]], pos[i[1]], pos[i[2]]};
-  const Vec3 P[3] = {Vec3(toWorld * Vec4(L[0], 1)), Vec3(toWorld * Vec4(L[1], 1)), Vec3(toWorld * Vec4(L[2], 1))};
+  const Vec3 P[3] = {Vec3(toWorld * Vec4(L[0], 1)), Vec3(toWorld * Vec4(L[1], 1)),
+                     Vec3(toWorld * Vec4(L[2], 1))};
   const bool box = s.shape == PaintStamp::Shape::Box;
   if (box && s.frontOnly && mesh.normals().size() == pos.size()) {
     const auto& n = mesh.normals();
@@ -175,7 +188,8 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
   const float minX = std::min(q[0].x, std::min(q[1].x, q[2].x)) - grow;
   const float maxX = std::max(q[0].x, std::max(q[1].x, q[2].x)) + grow;
   const int y0 = std::max(int(std::ceil(std::min(q[0].y, std::min(q[1].y, q[2].y)) - grow)), 0);
-  const int y1 = std::min(int(std::floor(std::max(q[0].y, std::max(q[1].y, q[2].y)) + grow)), img.height - 1);
+  const int y1 =
+      std::min(int(std::floor(std::max(q[0].y, std::max(q[1].y, q[2].y)) + grow)), img.height - 1);
 
   const float r2 = s.radius * s.radius;
   const float hardness = Mathf::Clamp01(s.hardness);
@@ -185,8 +199,10 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
   const Image* decal = s.decal ? &s.decal->image() : nullptr;
   Vec3 be1(1, 0, 0), be2(0, 1, 0);
   if (blendTex) {
-    const Vec3 axis = glm::length(s.blendAxis) > 1e-6f ? glm::normalize(s.blendAxis) : Vec3(0, 0, 1);
-    be1 = glm::normalize(glm::cross(std::fabs(axis.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), axis));
+    const Vec3 axis =
+        glm::length(s.blendAxis) > 1e-6f ? glm::normalize(s.blendAxis) : Vec3(0, 0, 1);
+    be1 =
+        glm::normalize(glm::cross(std::fabs(axis.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), axis));
     be2 = glm::cross(axis, be1);
   }
   const float blendInv = 1.0f / std::max(s.blendSize, 1e-6f);
@@ -238,7 +254,8 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
         if (d2 > r2) continue;  // rounding at the span's ends
         if (hardness < 1.0f) {
           const float t = std::sqrt(d2) / s.radius;
-          if (t > hardness) strength *= 1.0f - Mathf::SmoothStep(0.0f, 1.0f, (t - hardness) / (1.0f - hardness));
+          if (t > hardness)
+            strength *= 1.0f - Mathf::SmoothStep(0.0f, 1.0f, (t - hardness) / (1.0f - hardness));
         }
       } else if (decal) {
         const Color d = SampleClamp(*decal, glm::dot(rel, s.right) / (2.0f * s.halfSize.x) + 0.5f,
@@ -252,7 +269,8 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
       }
       if (blendTex) {
         const Vec3 lp = Lx * fx + LD;
-        const Color t = SampleRepeat(*blendTex, glm::dot(lp, be1) * blendInv, glm::dot(lp, be2) * blendInv);
+        const Color t =
+            SampleRepeat(*blendTex, glm::dot(lp, be1) * blendInv, glm::dot(lp, be2) * blendInv);
         c = Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
       }
       const float sa = Mathf::Clamp01(c.a * strength);

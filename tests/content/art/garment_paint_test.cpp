@@ -107,7 +107,8 @@ TEST_F(GarmentPaint, SprayedStrokePrintedPatchAndSteamedPatchShowOnTheGarment) {
   const float strokeY = c.y + 0.12f;
   for (int i = 0; i <= 20; ++i) {
     const float t = float(i) / 20.0f;
-    gun.transform().SetPosition({c.x - 0.16f + 0.32f * t, strokeY + 0.05f * std::sin(t * 6.0f), front});
+    gun.transform().SetPosition(
+        {c.x - 0.16f + 0.32f * t, strokeY + 0.05f * std::sin(t * 6.0f), front});
     runner().Step();
   }
   EXPECT_GT(emitter.stampCount(), 5);
@@ -144,16 +145,16 @@ TEST_F(GarmentPaint, SprayedStrokePrintedPatchAndSteamedPatchShowOnTheGarment) {
   };
   // The stroke is pink where it crosses the middle.
   RaycastHit mid;
-  ASSERT_TRUE(Physics::Raycast(Ray{{c.x, strokeY + 0.05f * std::sin(3.0f), front}, {0, 0, 1}}, mid, 2.0f));
+  ASSERT_TRUE(
+      Physics::Raycast(Ray{{c.x, strokeY + 0.05f * std::sin(3.0f), front}, {0, 0, 1}}, mid, 2.0f));
   Vec3 pink(0.0f);
   block(after, mid.point, [&](const std::uint8_t* p) { pink += Vec3(p[0], p[1], p[2]); });
   pink /= 169.0f;
   EXPECT_GT(pink.x, pink.y + 40.0f) << "sprayed pink";
   // The print differs from the plain fabric, the steamed patch is evener than the creases.
   int changed = 0;
-  block(after, printed, [&](const std::uint8_t* p) {
-    changed += p[2] + 30 < p[0] || p[0] + 30 < p[2] ? 1 : 0;
-  });
+  block(after, printed,
+        [&](const std::uint8_t* p) { changed += p[2] + 30 < p[0] || p[0] + 30 < p[2] ? 1 : 0; });
   EXPECT_GT(changed, 20) << "the floral print shows";
   auto spread = [&](const Image& img, const Vec3& at) {
     float lo = 1e9f, hi = -1e9f;

@@ -1,11 +1,12 @@
 // The deformer eases vertices within the force's radius toward their targets, leaves the rest,
 // and the collider and normals follow the moved region.
 
+#include "engine/paint/mesh_deformer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/headless_runner.h"
-#include "engine/paint/mesh_deformer.h"
 #include "engine/paint/paint_surface.h"
 #include "engine/paint/sphere_painter.h"
 #include "engine/physics/mesh_collider.h"

@@ -19,7 +19,8 @@ namespace {
 // Casts along +Z through (x, y) onto the sheet.
 RaycastHit HitSheet(float x, float y) {
   RaycastHit hit;
-  EXPECT_TRUE(Physics::Raycast(Ray{{x, y, -1.0f}, {0, 0, 1}}, hit, 5.0f)) << "at " << x << ", " << y;
+  EXPECT_TRUE(Physics::Raycast(Ray{{x, y, -1.0f}, {0, 0, 1}}, hit, 5.0f))
+      << "at " << x << ", " << y;
   return hit;
 }
 
