@@ -21,6 +21,11 @@ void PaintBrush::FillCommon(PaintStamp& s) const {
   s.blendAxis = blendMode.axis;
 }
 
+void PaintBrush::SetTargetTexture(PaintLayer* layer) {
+  PaintSurface* surface = layer ? layer->surface() : nullptr;
+  target_ = surface ? surface->sharedLayer(layer->index()) : nullptr;
+}
+
 bool PaintBrush::StampOn(PaintSurface& surface, PaintLayer& layer, const Vec3& point,
                          const Vec3& direction) {
   const float len = glm::length(direction);

@@ -40,6 +40,8 @@ class PaintBrush : public Component {
 
   // The layer painted from now on (null: the layer of the hit surface, by layerIndex).
   void SetTargetTexture(std::shared_ptr<PaintLayer> layer) { target_ = std::move(layer); }
+  // The same from a surface's layer (null clears the target).
+  void SetTargetTexture(PaintLayer* layer);
   const std::shared_ptr<PaintLayer>& targetTexture() const { return target_; }
   void SetColor(const Color& c) { color = c; }
   // Null removes the pattern.

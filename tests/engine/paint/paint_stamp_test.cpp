@@ -185,6 +185,9 @@ TEST(PaintSurfaceTest, MeshWithoutUvsPaintsNothingAndSaysSo) {
 
 TEST_F(PaintFixture, BrushWithoutTargetPaintsTheLayerOfTheSurfaceItHits) {
   auto& brush = sheet->AddComponent<SpherePainter>();
+  brush.SetTargetTexture(surface->layer(kPrintLayer));
+  EXPECT_EQ(brush.targetTexture(), surface->sharedLayer(kPrintLayer));
+  brush.SetTargetTexture(nullptr);
   brush.layerIndex = kSteamLayer;
   EXPECT_FALSE(brush.PaintAt({0, 0, 0}, {0, 0, 1}));  // no target, no hit: nothing to paint
   EXPECT_TRUE(brush.Paint(HitSheet(-0.2f, 0.0f), {0, 0, 1}));
