@@ -189,6 +189,7 @@ void BM_StrokeFrame1024(benchmark::State& state) {
   camGo.AddComponent<Camera>().fieldOfView = 45.0f;
   GameObject::Create("Sun").AddComponent<Light>();
   Garment g = MakeGarment(1024);
+  g.brush->hardness = 0.6f;  // a soft spray: the blended path, not the plain opaque one
   // The spray gun: its line runs from in front of the garment through it.
   auto& tool = GameObject::Create("Tool");
   auto& emitter = tool.AddComponent<PaintEmitter>();

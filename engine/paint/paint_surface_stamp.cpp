@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -185,11 +186,34 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
   const Vec3 Ly = L[0] * B[0] + L[1] * B[1] + L[2] * B[2];
   const Vec3 Lc = L[0] * C[0] + L[1] * C[1] + L[2] * C[2];
 
-  const float minX = std::min(q[0].x, std::min(q[1].x, q[2].x)) - grow;
-  const float maxX = std::max(q[0].x, std::max(q[1].x, q[2].x)) + grow;
-  const int y0 = std::max(int(std::ceil(std::min(q[0].y, std::min(q[1].y, q[2].y)) - grow)), 0);
-  const int y1 =
-      std::min(int(std::floor(std::max(q[0].y, std::max(q[1].y, q[2].y)) + grow)), img.height - 1);
+  float minX = std::min(q[0].x, std::min(q[1].x, q[2].x)) - grow;
+  float maxX = std::max(q[0].x, std::max(q[1].x, q[2].x)) + grow;
+  float minY = std::min(q[0].y, std::min(q[1].y, q[2].y)) - grow;
+  float maxY = std::max(q[0].y, std::max(q[1].y, q[2].y)) + grow;
+  if (!box) {
+    // On the triangle's plane the sphere is an ellipse in texel space: keep to its box, and
+    // drop the triangle when its plane passes farther than the radius.
+    const Vec3 d0 = Pc - s.center;
+    const float g00 = glm::dot(Px, Px), g01 = glm::dot(Px, Py), g11 = glm::dot(Py, Py);
+    const float det = g00 * g11 - g01 * g01;
+    if (det > 1e-30f) {
+      const float bx = glm::dot(Px, d0), by = glm::dot(Py, d0);
+      const float cx = -(g11 * bx - g01 * by) / det, cy = -(g00 * by - g01 * bx) / det;
+      const Vec3 foot = Px * cx + Py * cy + d0;
+      const float left = s.radius * s.radius - glm::dot(foot, foot);
+      if (left < 0.0f) return;
+      const float hx = std::sqrt(left * g11 / det) + 1.0f, hy = std::sqrt(left * g00 / det) + 1.0f;
+      minX = std::max(minX, cx - hx);
+      maxX = std::min(maxX, cx + hx);
+      minY = std::max(minY, cy - hy);
+      maxY = std::min(maxY, cy + hy);
+      if (minX > maxX || minY > maxY) return;
+    }
+  }
+  const int y0 = std::max(int(std::ceil(minY)), 0);
+  const int y1 = std::min(int(std::floor(maxY)), img.height - 1);
+  float invA[3];
+  for (int k = 0; k < 3; ++k) invA[k] = std::fabs(A[k]) < 1e-20f ? 0.0f : 1.0f / A[k];
 
   const float r2 = s.radius * s.radius;
   const float hardness = Mathf::Clamp01(s.hardness);
@@ -206,6 +230,10 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
     be2 = glm::cross(axis, be1);
   }
   const float blendInv = 1.0f / std::max(s.blendSize, 1e-6f);
+  // The common hard, opaque, plain-coloured stamp writes one fixed texel value.
+  const bool solid = !box && !tile && !blendTex && hardness >= 1.0f && s.blend == PaintBlend::Paint &&
+                     s.color.a * opacity >= 1.0f;
+  const std::uint8_t solidTexel[4] = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), 255};
 
   for (int y = y0; y <= y1; ++y) {
     const float fy = float(y);
@@ -213,12 +241,12 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
     for (int k = 0; k < 3 && lo <= hi; ++k) {
       // A_k x + B_k y + C_k >= -margin_k
       const float rest = B[k] * fy + C[k] + margin[k];
-      if (std::fabs(A[k]) < 1e-20f) {
+      if (invA[k] == 0.0f) {
         if (rest < 0.0f) hi = lo - 1.0f;
       } else if (A[k] > 0.0f) {
-        lo = std::max(lo, -rest / A[k]);
+        lo = std::max(lo, -rest * invA[k]);
       } else {
-        hi = std::min(hi, -rest / A[k]);
+        hi = std::min(hi, -rest * invA[k]);
       }
     }
     if (lo > hi) continue;
@@ -247,6 +275,18 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
     for (int x = x0; x <= x1; ++x) {
       const float fx = float(x);
       const Vec3 rel = Px * fx + D;
+      if (solid) {
+        if (glm::dot(rel, rel) > r2) continue;
+        std::uint8_t* px = img.At(x, y);
+        if (std::memcmp(px, solidTexel, 4) == 0) continue;
+        std::memcpy(px, solidTexel, 4);
+        ++changed;
+        dirty.x = std::min(dirty.x, x);
+        dirty.y = std::min(dirty.y, y);
+        dirty.z = std::max(dirty.z, x);
+        dirty.w = std::max(dirty.w, y);
+        continue;
+      }
       Color c = s.color;
       float strength = opacity;
       if (!box) {
