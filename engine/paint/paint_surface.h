@@ -72,8 +72,9 @@ class PaintSurface : public Component {
   // the hit does not name a triangle of this mesh.
   Vec3 SurfacePoint(const RaycastHit& hit);
 
-  // Writes the layers into the renderer's material (its own instance) when something changed.
-  // Runs every LateUpdate; painting calls it too, so a first stroke shows in the same frame.
+  // Writes the layers into the renderer's first material (its own instance, made when a layer
+  // first shows) when something changed, also after the material was replaced. Runs every
+  // LateUpdate; painting and layer switches call it too, so a change shows in the same frame.
   void SyncMaterial();
 
   // How often the triangle index was built (tests check that it follows morphs only).
