@@ -4,9 +4,10 @@
 //                             plus sending the changed rectangle to the GPU;
 //   BM_StampFullScanBaseline  the same stamp the naive way: every texel's surface position
 //                             tested, the whole layer sent;
-//   BM_StrokeFrame1024        one frame of a stroke on a 1024 layer (ray cast, stamp, upload)
-//                             while the previous frame, which samples the layer, is still
-//                             being drawn; twoCopies:0 is the same with a single GPU copy,
+//   BM_StrokeFrame1024        one frame of a stroke with a soft spray on a 1024 layer (ray
+//                             cast, stamp, upload); inFlight:1 while the previous frame, which
+//                             samples the layer, is still being drawn (its rasteriser threads
+//                             then compete for the cores); twoCopies:0 keeps a single GPU copy,
 //                             whose upload waits for that frame.
 //
 //   SDL_VIDEODRIVER=offscreen ./paint_bench
@@ -199,6 +200,7 @@ void BM_StrokeFrame1024(benchmark::State& state) {
   // Argument 0: the layer's texture as one GPU copy, which the upload must wait for (the
   // naive way, for comparison).
   Prepare(*window, g, state.range(0) != 0);
+  const bool inFlight = state.range(1) != 0;
   int i = 0;
   double paintMs = 0;
   std::vector<double> frames;
@@ -206,6 +208,7 @@ void BM_StrokeFrame1024(benchmark::State& state) {
     // Draw a frame that samples the layer and leave it to the rasteriser.
     runner.Step();
     glFlush();
+    if (!inFlight) window->device()->Finish();
     const auto t0 = std::chrono::steady_clock::now();
     const Vec3 p = StrokePoint(i++, 0.6f * g.brush->radius);
     tool.transform().SetPosition(p + glm::normalize(Vec3(p.x, 0, p.z)) * 1.0f);
@@ -229,9 +232,10 @@ void BM_StrokeFrame1024(benchmark::State& state) {
   SetLogEcho(true);
 }
 BENCHMARK(BM_StrokeFrame1024)
-    ->ArgName("twoCopies")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"twoCopies", "inFlight"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
