@@ -10,6 +10,7 @@
 #include "content/art/fabrics.h"
 #include "content/templates/templates.h"
 #include "engine/core/game_object.h"
+#include "engine/core/objects.h"
 #include "engine/core/transform.h"
 #include "engine/paint/decal_painter.h"
 #include "engine/paint/mesh_deformer.h"
@@ -21,6 +22,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "tests/content/art/preview_stage.h"
+#include "tests/support/catalogue.h"
 
 namespace content::test {
 namespace {
@@ -68,6 +70,19 @@ TEST_F(GarmentPaint, WornGarmentsCarryTheToolLayersAndHangerOnesDoNot) {
   EXPECT_NE(worn.GetComponent<MeshCollider>(), nullptr);
   EXPECT_NE(worn.GetComponent<MeshDeformer>(), nullptr);
   EXPECT_EQ(hanging.GetComponent<PaintSurface>(), nullptr);
+}
+
+// The real level: every catalogue garment under the model is ready to paint, and nothing has
+// texture memory yet.
+TEST_F(GarmentPaint, EveryGarmentOfTheLevelTemplateCarriesTheLayers) {
+  GameObject& level = Instantiate(LevelTemplate(hemloft::testing::Catalogue()));
+  int garments = 0;
+  for (PaintSurface* s : level.GetComponentsInChildren<PaintSurface>(true)) {
+    ++garments;
+    ASSERT_EQ(s->layerCount(), 3) << s->name();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(s->layer(i)->hasPaint()) << s->name();
+  }
+  EXPECT_GE(garments, 10);
 }
 
 TEST_F(GarmentPaint, SprayedStrokePrintedPatchAndSteamedPatchShowOnTheGarment) {
