@@ -57,15 +57,49 @@ vec3 SurfaceNormal() {
   return gl_FrontFacing ? n : -n;
 }
 
-vec3 NormalFromMap(sampler2D map, vec2 uv, float strength) {
+// Paint layers (engine/paint), in the painted variants only (PAINT_LAYERS defined): up to
+// four RGBA textures in the mesh's own uvs; per layer _PaintLayerModes is 0 (off), 1 (colour
+// over the albedo) or 2 (a normal over the normal map), composited in index order by alpha.
+// Materials without paint draw with the plain variant and pay nothing for this.
+#ifdef PAINT_LAYERS
+uniform sampler2D _PaintLayer0;
+uniform sampler2D _PaintLayer1;
+uniform sampler2D _PaintLayer2;
+uniform sampler2D _PaintLayer3;
+uniform vec4 _PaintLayerModes;
+
+vec3 PaintOver(vec3 below, float mode, float wanted, sampler2D layer) {
+  if (mode != wanted) return below;
+  vec4 p = texture(layer, vUV);
+  return mix(below, p.rgb, p.a);
+}
+vec3 PaintLayers(vec3 below, float wanted) {
+  below = PaintOver(below, _PaintLayerModes.x, wanted, _PaintLayer0);
+  below = PaintOver(below, _PaintLayerModes.y, wanted, _PaintLayer1);
+  below = PaintOver(below, _PaintLayerModes.z, wanted, _PaintLayer2);
+  return PaintOver(below, _PaintLayerModes.w, wanted, _PaintLayer3);
+}
+vec3 PaintAlbedo(vec3 albedo) { return PaintLayers(albedo, 1.0); }
+// m: a normal-map texel (0..1 encoding).
+vec3 PaintNormal(vec3 m) { return PaintLayers(m, 2.0); }
+#else
+vec3 PaintAlbedo(vec3 albedo) { return albedo; }
+vec3 PaintNormal(vec3 m) { return m; }
+#endif
+
+vec3 NormalFromSample(vec3 encoded, float strength) {
   vec3 n = SurfaceNormal();
   vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
   if (dot(t, t) < 1e-8) return n;
   t = normalize(t);
   vec3 b = cross(n, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
-  vec3 m = texture(map, uv).xyz * 2.0 - 1.0;
+  vec3 m = encoded * 2.0 - 1.0;
   m.xy *= strength;
   return normalize(t * m.x + b * m.y + n * max(m.z, 1e-3));
+}
+
+vec3 NormalFromMap(sampler2D map, vec2 uv, float strength) {
+  return NormalFromSample(PaintNormal(texture(map, uv).xyz), strength);
 }
 
 vec3 Shade(vec3 albedo, vec3 n, float smoothness) {
@@ -94,6 +128,7 @@ uniform vec4 _EmissionColor;
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
   vec4 albedo = texture(_BaseMap, uv) * _BaseColor * vColor;
+  albedo.rgb = PaintAlbedo(albedo.rgb);
   vec3 n = NormalFromMap(_BumpMap, uv, _BumpScale);
   fragColor = vec4(Shade(albedo.rgb, n, _Smoothness) + _EmissionColor.rgb, albedo.a);
 }
@@ -143,6 +178,7 @@ uniform float _Smoothness;
 void main() {
   vec2 uv = vUV * _Texture_ST.xy + _Texture_ST.zw;
   vec4 albedo = texture(_Texture, uv) * _Color * vColor;
+  albedo.rgb = PaintAlbedo(albedo.rgb);
   vec3 n = NormalFromMap(_BumpMap, vUV, _BumpScale);
   fragColor = vec4(Shade(albedo.rgb, n, _Smoothness), albedo.a);
 }
@@ -170,6 +206,7 @@ vec3 Hash3(vec2 p) {
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
   vec4 albedo = texture(_BaseMap, uv) * _BaseColor * vColor;
+  albedo.rgb = PaintAlbedo(albedo.rgb);
   vec3 n = SurfaceNormal();
   vec3 v = normalize(uCameraPosition - vWorldPosition);
   vec3 color = Shade(albedo.rgb, n, _Smoothness);
@@ -236,11 +273,30 @@ void main() {
 
 std::string Join(const char* body) { return std::string(kScenePrelude) + body; }
 
+// The same program with the paint layers compiled in (after the #version line).
+std::string Painted(const std::string& source) {
+  const size_t eol = source.find('\n');
+  return source.substr(0, eol + 1) + "#define PAINT_LAYERS\n" + source.substr(eol + 1);
+}
+
 }  // namespace
 
 const char* SceneVertex() { return kSceneVertex; }
 const char* UiVertex() { return kUiVertex; }
 const char* UiFragment() { return kUiFragment; }
+
+bool HasPaintedVariant(std::string_view name) {
+  return name == shaders::kLit || name == shaders::kPattern || name == shaders::kGlitter;
+}
+
+const char* PaintedSceneFragment(std::string_view name) {
+  static const std::string lit = Painted(Join(kLit)), pattern = Painted(Join(kPattern)),
+                           glitter = Painted(Join(kGlitter));
+  if (name == shaders::kLit) return lit.c_str();
+  if (name == shaders::kPattern) return pattern.c_str();
+  if (name == shaders::kGlitter) return glitter.c_str();
+  return nullptr;
+}
 
 const char* SceneFragment(std::string_view name) {
   static const std::string lit = Join(kLit), unlit = Join(kUnlit), skin = Join(kSkin),
