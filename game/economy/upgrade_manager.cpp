@@ -72,7 +72,8 @@ void UpgradeManager::Awake() {
   SyncLocalVariables();
   UpdateDecorations(false, "all");
   UpdateUI();
-  ToggleEnvironment(false);
+  // The room is drawn only while it is open.
+  Utils::SetVisible(upgradeEnvironment, false);
   UpdateBalance.Invoke();
 }
 
@@ -317,7 +318,7 @@ Routine UpgradeManager::EnterRoom() {
   Utils::SetVisible(upgradeUIPanel, true);
   Utils::SetVisible(fader, false);
   Utils::SetVisible(notif, false);
-  ToggleEnvironment(false);
+  Utils::SetVisible(upgradeEnvironment, true);
   UpdateUI();
   co_await WaitForEndOfFrame{};
   Utils::SetVisible(fader, true);
@@ -332,6 +333,7 @@ Routine UpgradeManager::EnterRoom() {
 
 Routine UpgradeManager::LeaveRoom() {
   roomOpen_ = false;
+  Utils::SetVisible(upgradeEnvironment, false);
   Utils::SetVisible(gameMainObject, true);
   Utils::SetVisible(persistentPanel, true);
   Utils::SetVisible(upgradeUIPanel, false);
@@ -348,6 +350,14 @@ Routine UpgradeManager::LeaveRoom() {
     if (VirtualCamera* room = menuUpgradeCam.get()) room->priority = 0;
   }
   savedPriorities_.clear();
+}
+
+void UpgradeManager::Earn(int amount) {
+  if (amount <= 0) return;
+  balance = Prefs::GetInt(keys::balance, 0) + amount;
+  Prefs::SetInt(keys::balance, balance);
+  PlayJournal::SetField("balance", balance);
+  UpdateBalance.Invoke();
 }
 
 void UpgradeManager::AddManyCash() {

@@ -62,6 +62,8 @@ class UpgradeManager : public engine::Component {
   // Pays for a styling item the caller has checked; a cost above the balance is refused (logged)
   // so the balance never goes below 0.
   bool BuyCustomizeItem(int cost);
+  // Adds earnings to the saved balance and tells the displays.
+  void Earn(int amount);
   // The buy buttons: "decor", "wall" or "floor".
   void Buy(const std::string& item);
   void ToUpgradePanel();
