@@ -182,6 +182,7 @@ void UpgradeManager::OfferAd(const std::string& item) {
 }
 
 void UpgradeManager::AfterUpgrade(const std::string& item) {
+  Log("Room " + item + " upgraded to level " + std::to_string(*LevelOf(item)));
   UpdateDecorations(true, item);
   UpdateUI();
 }
@@ -308,6 +309,7 @@ void UpgradeManager::ToMainMenupanel() {
 }
 
 Routine UpgradeManager::EnterRoom() {
+  Log("Room opened");
   roomOpen_ = true;
   Utils::SetVisible(gameMainObject, false);
   if (LevelCount() != 0) Prefs::SetInt(keys::roomUpgrade, 1);

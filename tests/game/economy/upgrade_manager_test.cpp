@@ -12,6 +12,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/economy/balance_updater.h"
+#include "game/economy/flying_coins.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "game/economy/room_decorations.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/economy/upgrade_prices.h"
@@ -231,6 +234,49 @@ TEST_F(UpgradeManagerTest, StyledItemsArePaidThroughTheManagerAndNeverOverdrawn)
   // The recap writes the stored balance directly; the next check sees it.
   store.SetInt(keys::balance, 90);
   EXPECT_TRUE(um().CheckBalanceEnoughForItem(90));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberAnimatorTest, NumbersRoundHalvesToTheEvenNeighbour) {
+  EXPECT_EQ(NumberAnimator::Format(2.5f), "2");
+  EXPECT_EQ(NumberAnimator::Format(3.5f), "4");
+  EXPECT_EQ(NumberAnimator::Format(-0.4f), "0");
+  EXPECT_EQ(NumberAnimator::Format(41.6f), "42");
+}
+
+struct Receiver : CoinReceiver {
+  int coins = 0;
+  void AddCoin() override { ++coins; }
+};
+
+TEST(FlyingCoinsTest, ACoinArrivesOnTheFrameItComesWithinReachAndNeverOvershoots) {
+  HeadlessRunner runner;
+  Canvas& canvas = ui::MakeCanvas("Canvas", nullptr);
+  RectTransform& goal = ui::MakeRect("Balance", canvas.transform(), {0, 0}, {0, 0}, {10, 10});
+  goal.SetPosition({1000, 0, 0});
+  RectTransform& coinRect = ui::MakeRect("Coin", canvas.transform(), {0, 0}, {0, 0}, {10, 10});
+  coinRect.SetPosition({0, 0, 0});
+  GameObject& coin = coinRect.gameObject();
+  auto& fly = coin.AddComponent<FlyingCoins>();
+  Receiver recap;
+  fly.tweenSpeed = 6.0f;  // a tenth of the way each 1/60 s frame
+  fly.SetTarget(goal, &recap);
+  Ref<GameObject> alive(coin);
+  float last = 0.0f;
+  int frames = 0;
+  while (alive && frames++ < 200) {
+    runner.Step();
+    if (GameObject* c = alive.get()) {
+      EXPECT_LE(c->transform().position().x, goal.position().x);
+      EXPECT_GE(c->transform().position().x, last);
+      last = c->transform().position().x;
+    }
+  }
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(recap.coins, 1);
 }
 
 }  // namespace
