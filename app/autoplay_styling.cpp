@@ -109,7 +109,7 @@ class StylingPlayer : public StepPlayer {
       (!lock->LockedState() ? free : lock->isRewarded ? rewarded : priced).push_back(toggle);
     }
     const double roll = ctx.Between(0.0f, 1.0f);
-    std::vector<Toggle*>* from = roll < 0.22 && !priced.empty() ? &priced : roll < 0.38 && !rewarded.empty() ? &rewarded : &free;
+    std::vector<Toggle*>* from = roll < 0.2 && !priced.empty() ? &priced : roll < 0.27 && !rewarded.empty() ? &rewarded : &free;
     if (from->empty()) from = &free;
     if (from->empty()) return std::nullopt;
     return PressablePoint((*from)[size_t(ctx.Between(0, int(from->size()) - 1))]);

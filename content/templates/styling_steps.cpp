@@ -141,12 +141,14 @@ std::vector<Ref<VirtualCamera>> StylingCameras(Transform& root) {
     const char* name;
     Vec3 position, lookAt;
   };
+  // The option sheet covers the lower half of the screen, so each camera aims below the part it
+  // frames, which then sits in the upper half.
   const Shot shots[9] = {
-      {"Selection", {0, 1.2f, -3.6f}, {0, 0.95f, 0}}, {"Top", {0, 1.05f, -2.1f}, {0, 0.85f, 0}},
-      {"Bottom", {0, 0.7f, -2.3f}, {0, 0.42f, 0}},    {"Dress", {0, 0.95f, -2.9f}, {0, 0.6f, 0}},
-      {"HipBelt", {0, 0.95f, -1.55f}, {0, 0.72f, 0}}, {"Shoe", {0, 0.55f, -1.5f}, {0, 0.08f, 0}},
-      {"Accessory", {0, 1.4f, -1.25f}, {0, 1.25f, 0}}, {"Hair", {0, 1.6f, -1.3f}, {0, 1.45f, 0}},
-      {"WaistBelt", {0, 1.05f, -1.55f}, {0, 0.82f, 0}}};
+      {"Selection", {0, 1.2f, -3.6f}, {0, 0.95f, 0}}, {"Top", {0, 1.15f, -2.0f}, {0, 0.63f, 0}},
+      {"Bottom", {0, 0.45f, -3.0f}, {0, -0.35f, 0}},  {"Dress", {0, 0.85f, -3.0f}, {0, 0.1f, 0}},
+      {"HipBelt", {0, 0.95f, -1.6f}, {0, 0.47f, 0}},  {"Shoe", {0, 0.45f, -1.6f}, {0, -0.33f, 0}},
+      {"Accessory", {0, 1.45f, -1.3f}, {0, 1.05f, 0}}, {"Hair", {0, 1.65f, -1.4f}, {0, 1.2f, 0}},
+      {"WaistBelt", {0, 1.05f, -1.6f}, {0, 0.59f, 0}}};
   GameObject& parent = GameObject::Create("StylingCameras", &root);
   std::vector<Ref<VirtualCamera>> out;
   for (const Shot& s : shots) {
