@@ -21,6 +21,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/styling/customize_step.h"
+#include "game/styling/single_garment_customize.h"
 #include "publisher/recording_services.h"
 
 using namespace engine;
@@ -330,6 +331,50 @@ TEST_F(CustomizeStepTest, AWornItemOutsideItsOwnStateShowsButSavesNothing) {
   step->ShoeChange(1);
   EXPECT_EQ(ShoesShown(), (std::vector<bool>{false, true, false, false}));
   EXPECT_FALSE(store.HasKey(keys::ShoeNum));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SingleGarmentCustomizeTest, EndingTheStepPutsTheModelBackExactlyAndLockedColoursGoToTheTopPrompt) {
+  SetLogEcho(false);
+  KeyValueStore store;
+  Prefs::Use(&store);
+  publisher::RecordingServices services;
+  publisher::Services::Use(&services);
+  {
+    HeadlessRunner runner;
+    auto& registry = GameObject::Create("UnlockableItems").AddComponent<UnlockableItems>();
+    registry.itemList.topColorListLocked = {false, true};
+    GameObject& model = GameObject::Create("Model");
+    model.transform().localRotation = QuatFromEuler({0, 30, 0});
+    GameObject& top = GameObject::Create("Top", &model.transform());
+    top.AddComponent<SkinnedMeshRenderer>().SetSharedMaterial(Material::Create(shaders::kLit, "Cotton"));
+    auto& step = GameObject::Create("TopCustomize").AddComponent<TopCustomize>();
+    step.charModel = model.transform();
+    step.colorTextures = {Texture2D::Solid(2, 2, Color(1, 0, 0, 1)), Texture2D::Solid(2, 2, Color(0, 1, 0, 1))};
+    auto& tag = GameObject::Create("TopButton").AddComponent<TopCustomStateTag>();
+    tag.thisState = 1;
+    tag.modelTarget = top.transform();
+    const Quat start = model.transform().localRotation;
+    step.OnStepStart();
+    step.ChangeState(tag);
+    step.ChangeColorTexture(1);  // locked: not applied
+    EXPECT_EQ(top.GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "Cotton");
+    EXPECT_NE(step.currentColorIndex, 1);
+    step.ChangeColorTexture(0);
+    EXPECT_EQ(top.GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->GetTexture("_BaseMap"), step.colorTextures[0]);
+    step.RotateRight(true);
+    runner.Step(20);  // turns whether or not the pointer is held
+    EXPECT_GT(QuatAngle(model.transform().localRotation, start), 1.0f);
+    step.OnStepEnd();
+    EXPECT_EQ(model.transform().localRotation, start);
+    EXPECT_TRUE(services.CallsOf("ShowInterstitial").empty());
+  }
+  publisher::Services::Use(nullptr);
+  Prefs::Use(nullptr);
+  SetLogEcho(true);
 }
 
 }  // namespace
