@@ -292,14 +292,14 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
     groups.push_back({"", icons, cat.state, false, false, 5, 150,
                       op(waist ? &game::CustomizeStep::WaistBeltChange : &game::CustomizeStep::HipBeltChange)});
   }
-  float height = 110.0f;
+  float height = 130.0f;
   for (const OptionGroupSpec& g : groups) {
     const int rows = (int(g.icons.size()) + g.columns - 1) / g.columns;
     height += (g.title.empty() ? 0.0f : 56.0f) + rows * (g.itemSize + 14.0f) + 12.0f;
   }
   OptionSheet sheet = BuildOptionSheet(ui, cat.label + std::string("Options"), height);
   sheet.sheet->gameObject().SetActive(false);
-  AddText(MakeRect("Heading", *sheet.sheet, {0.5f, 1.0f}, {0, -68}, {600, 70}), cat.label, 46, palette::ink,
+  AddText(MakeRect("Heading", *sheet.sheet, {0.5f, 1.0f}, {0, -24}, {600, 88}), cat.label, 44, palette::ink,
           TextAnchor::MiddleCenter, true);
   Bind(*sheet.back, ref, [](game::CustomizeStep& s) { s.SelectionStateChange(true); });
   Bind(*sheet.done, ref, [](game::CustomizeStep& s) { s.nextStep(); });
