@@ -285,10 +285,10 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   RectTransform& top = MakeRect("Header", panel, {0.5f, 1.0f}, {0, -150}, {1000, 140});
   AddText(MakeRect("Title", top, {0.0f, 0.5f}, {190, 0}, {440, 120}), "My room", 64, palette::ink, TextAnchor::MiddleLeft,
           true);
-  RectTransform& balancePill = MakeRect("Balance", top, {1.0f, 0.5f}, {-30, 0}, {260, 100});
+  RectTransform& balancePill = MakeRect("Balance", top, {1.0f, 0.5f}, {-30, 0}, {300, 100});
   AddImage(balancePill, Sprites::RoundedRect(50), Color::white());
   AddImage(MakeRect("Coin", balancePill, {0.0f, 0.5f}, {44, 0}, {56, 56}), Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f));
-  Text& balance = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-30, 0}, {150, 90}), "0", 46, palette::ink,
+  Text& balance = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-30, 0}, {180, 90}), "0", 46, palette::ink,
                           TextAnchor::MiddleRight, true);
   balancePill.gameObject().AddComponent<game::BalanceUpdater>().balanceText = balance;
 
