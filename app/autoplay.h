@@ -40,6 +40,10 @@ class AutoplayDriver {
 std::unique_ptr<StepPlayer> MakePublisherPlayer();
 std::unique_ptr<StepPlayer> MakeCharacterChoicePlayer();
 std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
+// The room opened from the thrift shop before some days, and its upgrades.
+std::unique_ptr<StepPlayer> MakeRoomPlayer();
+// The styling sub-steps: turning the model, options (free, priced, rewarded) and finishing.
+std::unique_ptr<StepPlayer> MakeStylingPlayer();
 // Level intros and the tap-to-continue steps.
 std::unique_ptr<StepPlayer> MakeTapStepPlayer();
 

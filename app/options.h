@@ -19,6 +19,8 @@ struct Options {
   int height = 960;
   bool headless = false;
   std::optional<std::string> screenshot;
+  // With a screenshot: a series of pictures along the run, one every N frames (0: none).
+  int screenshotEvery = 0;
   int frames = 0;  // 0: run until the window closes
   bool autoplay = false;
   int days = 1;
