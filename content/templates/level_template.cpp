@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/animations.h"
+#include "content/templates/tailoring_steps.h"
 #include "content/templates/templates.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
@@ -67,12 +68,13 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.resizer = resizer;
 
     const StepLists& lists = sequencer.lists;
-    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
+    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0};
     AddLevelIntro(root, lists, full, fullLook);
-    runtime.RegisterHandsOn("cut", AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
-                                       .AddComponent<game::TapToAdvanceStep>());
-    runtime.RegisterHandsOn("resize", AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
-                                          .AddComponent<game::TapToAdvanceStep>());
+    const TailoringContext tailoring{runtime, lists, root, model.transform(), garments};
+    AddTailoringHelpers(tailoring);
+    AddCutStep(tailoring);
+    AddLineCutStep(tailoring);
+    AddResizeStep(tailoring);
     for (int i = 0; i < 8; ++i) {
       auto& styling = AddStepSlot(lists, kStylingSteps[i], full, fullLook, kStylingHints[i])
                           .AddComponent<game::TapToAdvanceStep>();

@@ -16,6 +16,7 @@
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
 #include "game/services/utils.h"
+#include "game/social/emoji_canvas.h"
 #include "game/styling/custom_state_tag.h"
 #include "game/thriftshop/flea_intro.h"
 
@@ -172,6 +173,7 @@ void GameManager::spawnInitialLevel() {
 }
 
 void GameManager::spawnLevel(int index) {
+  if (auto* emoji = EmojiCanvas::instance.get(); emoji && enabled()) emoji->SetEnabled(true);
   Utils::SetVisible(mainGameEnvironment, true);
   Utils::SetVisible(thriftShop, false);
   SpawnNewLevel(index);
