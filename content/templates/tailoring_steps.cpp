@@ -68,6 +68,29 @@ CutLine FrontLineOf(const std::string& garment, float share) {
   return line;
 }
 
+// The piece a cut takes off: the garment's cloth below the cut line, which hangs where the hem
+// was while the garment's own hem rises to the line, then drops away (its fly-away shape).
+std::shared_ptr<Mesh> OffcutMesh(const std::string& garment, float cutY) {
+  auto source = GarmentMesh(garment);
+  if (!source) return nullptr;
+  auto mesh = std::make_shared<Mesh>(*source);
+  mesh->name = "Offcut_" + garment;
+  const auto& v = source->vertices();
+  const auto& t = source->triangles();
+  std::vector<std::uint32_t> below;
+  for (size_t i = 0; i + 2 < t.size(); i += 3)
+    if (v[t[i]].y < cutY && v[t[i + 1]].y < cutY && v[t[i + 2]].y < cutY)
+      below.insert(below.end(), {t[i], t[i + 1], t[i + 2]});
+  mesh->SetTriangles(below);
+  mesh->ClearBlendShapes();
+  const std::vector<Vec3> still(v.size(), Vec3(0.0f));
+  for (int k = 0; k < kFlyAwayShape; ++k) mesh->AddBlendShape(std::string(kGarmentShapeNames[size_t(k)]), still, {});
+  std::vector<Vec3> drop(v.size());
+  for (size_t i = 0; i < v.size(); ++i) drop[i] = Vec3(v[i].x * 0.4f, -0.45f, -0.35f);  // down, forward, spreading
+  mesh->AddBlendShape(std::string(kGarmentShapeNames[kFlyAwayShape]), drop, {});
+  return mesh;
+}
+
 bool IsLevelGarment(const GameObject* garment) { return garment && garment->tag == "ActualCloth"; }
 
 SkinnedMeshRenderer* RendererOf(Transform& model, const std::string& garment) {
@@ -265,7 +288,7 @@ struct Gauge {
 
 Gauge MakeGauge(const std::string& name, Transform& parent) {
   constexpr float kWidth = 820.0f;
-  RectTransform& root = MakeRect(name, parent, {0.5f, 0.0f}, {0, 480}, {kWidth, 120});
+  RectTransform& root = MakeRect(name, parent, {0.5f, 0.0f}, {0, 420}, {kWidth, 120});
   RectTransform& track = MakeRect("Track", root, {0.5f, 0.5f}, {0, 0}, {kWidth, 80});
   AddImage(track, Sprites::RoundedRect(40), Color(1, 1, 1, 0.92f)).raycastTarget = false;
   RectTransform& glowRect = MakeStretched("Glow", track);
@@ -353,9 +376,14 @@ void AddCutStep(const TailoringContext& c) {
     GameObject& lineObject = GameObject::Create("Guide", &lineGroup.transform());
     LineRenderer& lineRenderer = MakeLine(lineObject, line.points);
 
+    // The offcut shows with the line and goes with it a second after the cut.
+    GameObject& offcutObject = GameObject::Create("Offcut", &lineGroup.transform());
+    auto& offcut = offcutObject.AddComponent<SkinnedMeshRenderer>();
+    offcut.SetSharedMesh(OffcutMesh(name, line.y));
+
     GameObject& cutObject = GameObject::Create("Cut_" + name, &cuts.transform());
     auto& cutter = cutObject.AddComponent<game::ClotheCutter>();
-    cutter.flyRenderer = *mesh;
+    cutter.flyRenderer = offcut;
     cutter.cutFlyBlendshapeIndex = kFlyAwayShape;
     cutter.cutFlyFromTo = {0.0f, 100.0f};
     cutter.scissorAnimator = anchor.transform();
@@ -368,12 +396,14 @@ void AddCutStep(const TailoringContext& c) {
     guide.transform().localPosition = line.points.front() + Vec3(-0.02f, -0.1f, -0.05f);
     cutter.info.handGuide = guide.transform();
     cutter.info.resizers = {game::Resizers{*mesh, kCutShorterShape, game::BlendShapeDirection::positive, 0.0f, 1.0f, 1.0f}};
-    // The fly-away panel settles back once the piece is gone.
-    cut.blendShapeDefaults.push_back({*mesh, kFlyAwayShape, 0.0f});
+    cut.blendShapeDefaults.push_back({offcut, kFlyAwayShape, 0.0f});
     Ref<GameObject> garment(mesh->gameObject());
     Ref<game::ClotheCutter> cutterRef(cutter);
-    cut.onStepStarted.push_back([garment, cutterRef] {
+    Ref<SkinnedMeshRenderer> garmentRenderer(*mesh), offcutRef(offcut);
+    cut.onStepStarted.push_back([garment, cutterRef, garmentRenderer, offcutRef] {
       if (game::ClotheCutter* k = cutterRef.get()) k->skip = !IsLevelGarment(garment.get());
+      // The level's fabric, as the game manager dressed the garment.
+      if (garmentRenderer && offcutRef) offcutRef->SetSharedMaterial(garmentRenderer->sharedMaterial());
     });
   }
   // The tutorial hand shows the first cut.
@@ -480,7 +510,6 @@ void AddResizeStep(const TailoringContext& c) {
       adjust.info.handGuide = guide.transform();
       adjust.handModel = c.runtime.handModel;
     }
-    resize.blendShapeDefaults.push_back({*mesh, kFlyAwayShape, 0.0f});
     Ref<GameObject> garment(mesh->gameObject());
     Ref<game::ClotheResizer> ref(adjust);
     resize.onStepStarted.push_back([garment, ref] {

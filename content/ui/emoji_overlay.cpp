@@ -80,8 +80,8 @@ ParticleSystem& Emitter(const std::string& name, Transform& parent, Vec3 at, int
   ps.main.loop = looping;
   ps.main.duration = looping ? 1.0f : 0.4f;
   ps.main.playOnAwake = false;
-  ps.main.startLifetime = MinMaxFloat(1.4f, 2.0f);
-  ps.main.startSpeed = MinMaxFloat(0.22f, 0.34f);
+  ps.main.startLifetime = MinMaxFloat(1.2f, 1.6f);
+  ps.main.startSpeed = MinMaxFloat(0.16f, 0.24f);
   ps.main.startSize = MinMaxFloat(0.05f, 0.075f);
   ps.main.startRotation = MinMaxFloat(-15.0f, 15.0f);
   ps.main.maxParticles = 60;
