@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/animations.h"
+#include "content/templates/tailoring_steps.h"
 #include "content/templates/templates.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
@@ -58,14 +59,15 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.resizer = resizer;
 
     const StepLists& lists = sequencer.lists;
-    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
+    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0};
     // The intro stands back a little, so the day's header, the order card and her words fit above
     // and beside her.
     AddLevelIntro(root, lists, {0, 1.45f, -4.2f}, {0, 1.1f, 0});
-    AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
-        .AddComponent<game::TapToAdvanceStep>();
-    AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
-        .AddComponent<game::TapToAdvanceStep>();
+    const TailoringContext tailoring{runtime, lists, root, model.transform(), garments};
+    AddTailoringHelpers(tailoring);
+    AddCutStep(tailoring);
+    AddLineCutStep(tailoring);
+    AddResizeStep(tailoring);
     AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
     AddStepSlot(lists, "PhotoMode", full, fullLook, "Tap to take the photo").AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "Outro", full, fullLook, "Tap to post it and start the next day")
