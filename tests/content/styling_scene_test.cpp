@@ -13,6 +13,7 @@
 #include "game/economy/item_locked_state.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/tap_steps.h"
@@ -35,6 +36,14 @@ class StylingSceneTest : public hemloft::testing::GameSceneFixture {
     return intro && intro->canClick;
   }
 
+  static bool IsHandsOn(game::Step* step) {
+    game::LevelManager* level = game::LevelManager::instance.get();
+    if (!step || !level) return false;
+    for (const auto& h : level->handsOn)
+      if (h.step.get() == step) return true;
+    return false;
+  }
+
   // Plays the thrift shop, the intro and the tap steps until the first styling step is up.
   game::CustomizeStep* PlayToStyling() {
     for (int i = 0; i < 6000; ++i) {
@@ -50,6 +59,8 @@ class StylingSceneTest : public hemloft::testing::GameSceneFixture {
         runner.Tap(ScreenCentreOf(*intro->nextButton));
       } else if (dynamic_cast<game::TapStep*>(step)) {
         runner.Tap({Screen::width * 0.5f, Screen::height * 0.45f});
+      } else if (IsHandsOn(step)) {
+        steps->NextStep();  // the hands-on steps are played by their own scene tests
       }
       runner.Step();
     }
@@ -121,6 +132,8 @@ TEST_F(StylingSceneTest, AStylingStepIsPlayedThroughItsPanelsWithThePointer) {
   ASSERT_NE(step, nullptr);
   ASSERT_EQ(step->gameObject().name, "TopCustomize");
   ASSERT_TRUE(runner.StepUntil([&] { return step->topTex && step->topTex->activeInHierarchy(); }, 200));
+  // The transition a finished hands-on step shows takes the taps until it is gone.
+  ASSERT_TRUE(runner.StepUntil([] { return !GameObject::Find("Transition"); }, 400));
   GameObject& garment = step->targetModel->gameObject();
 
   TapOption(step->topTex.get(), 1);  // denim, free

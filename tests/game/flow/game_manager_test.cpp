@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <variant>
@@ -127,7 +128,8 @@ TEST_P(RackTripleTest, AdvancesOrStartsOverWhenTheNextTripleRunsPastTheCatalogue
   Reload();
   ASSERT_EQ(gm().levels.size(), 30u);
   gm().moveLevels(1);
-  EXPECT_EQ(gm().cloth1, c.first);  // the racks change at the next load
+  // The racks change at the next load; a place past the catalogue was already repaired at read.
+  EXPECT_EQ(gm().cloth1, std::min(c.first, 29));
   EXPECT_EQ(store.GetInt("Cloth1Rack"), c.expectedFirst);
   EXPECT_EQ(store.GetInt("Cloth2Rack"), c.expectedFirst + 1);
   EXPECT_EQ(store.GetInt("Cloth3Rack"), c.expectedFirst + 2);
