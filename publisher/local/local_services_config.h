@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ struct LocalServicesConfig {
   // The pages behind the settings screen's privacy-policy and terms buttons; empty: none.
   std::string privacyPolicyUrl;
   std::string termsOfUseUrl;
+  // Store pages of promoted games by game name ("promotionStoreUrls"); https only.
+  std::map<std::string, std::string> promotionStoreUrls;
 
   // Exactly "ready", "none" or "random:P" with P a plain decimal in [0, 1] ("0", "0.25", "1").
   // Anything else gives nullopt and a sentence in `error`.
@@ -57,7 +60,7 @@ struct LocalServicesConfig {
   // "interstitialStartDelaySeconds", "interstitialMinGapSeconds", "interstitialCountdownSeconds",
   // "rewardedSeconds" (non-negative numbers), "seed" (an integer 0..4294967295) and "consent"
   // ("UA" or "NE"), "privacyPolicyUrl" and "termsOfUseUrl" (https addresses that the platform
-  // opener accepts). All or nothing: on any problem (missing or unreadable file, broken JSON, an
+  // opener accepts), "promotionStoreUrls" (an object of game names and such addresses). All or nothing: on any problem (missing or unreadable file, broken JSON, an
   // unknown key, a bad value) `config` is left as it was and `error` names the file and the
   // problem.
   static bool LoadSettingsFile(const std::filesystem::path& path, LocalServicesConfig& config,
