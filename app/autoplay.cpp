@@ -20,7 +20,10 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
     : engine_(engine), services_(services), rng_(seed) {
   players_.push_back(MakePublisherPlayer());
   players_.push_back(MakeCharacterChoicePlayer());
+  players_.push_back(MakeFeedPlayer());
   players_.push_back(MakeThriftShopPlayer());
+  players_.push_back(MakePhotoPlayer());
+  players_.push_back(MakeRecapPlayer());
   players_.push_back(MakeTapStepPlayer());
 }
 

@@ -40,6 +40,10 @@ class AutoplayDriver {
 std::unique_ptr<StepPlayer> MakePublisherPlayer();
 std::unique_ptr<StepPlayer> MakeCharacterChoicePlayer();
 std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
+// The feed between days, the photo shoot and the recap.
+std::unique_ptr<StepPlayer> MakeFeedPlayer();
+std::unique_ptr<StepPlayer> MakePhotoPlayer();
+std::unique_ptr<StepPlayer> MakeRecapPlayer();
 // Level intros and the tap-to-continue steps.
 std::unique_ptr<StepPlayer> MakeTapStepPlayer();
 

@@ -3,7 +3,9 @@
 
 #include "content/animations.h"
 #include "content/scenes/scenes.h"
+#include "content/templates/photo_steps.h"
 #include "content/templates/templates.h"
+#include "content/ui/feed_ui.h"
 #include "content/ui/menu_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
@@ -154,6 +156,8 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.noAdsCanvas = menuUi.noAdsCanvas;
   BuildManagerScreens(gm, screens.transform());
   registry.canvasParent = ui.gameObject();
+  BuildPhotoStudio(gm, registry);
+  BuildFeedUI();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();
 }
 

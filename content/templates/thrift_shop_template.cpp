@@ -23,6 +23,7 @@
 #include "engine/ui/sprites.h"
 #include "game/character/character_builder.h"
 #include "game/flow/game_manager.h"
+#include "game/social/gallery_manager.h"
 #include "game/flow/step_start.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/check_clothes_material.h"
@@ -573,6 +574,9 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
     gm.ShowAvatarPage(true);
   });
   sideButton("ShopButton", -420, "$", "Shop", palette::mint, [](game::GameManager& gm) { gm.GoShop(); });
+  sideButton("FeedButton", -610, "\u2665", "Feed", palette::pink, [](game::GameManager&) {
+    if (game::GalleryManager* feed = game::GalleryManager::instance.get()) feed->OpenGalleryWithButton();
+  });
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ void Outro::OnStepStart() {
   if (GameManager* gm = GameManager::instance.get()) {
     balanceAnimator = gm->balanceAnim;
     balanceText = gm->balanceText;
+    // Coins fly to the balance on the menu bar unless the scene names another target.
+    if (!coinImage)
+      if (Text* t = balanceText.get()) coinImage = dynamic_cast<RectTransform*>(&t->transform());
   }
   if (Text* name = username.get()) ShowPlayerName(*name, Prefs::GetString(keys::Username, ""));
   const int iconIndex = Prefs::GetInt(keys::Icon, 0);

@@ -31,6 +31,8 @@ class PhotoMode : public Step {
   engine::Ref<engine::Transform> pose, backdrop;
   engine::Quat modelOriPos{0.0f, 0.0f, 1.0f, 0.0f};  // (w, x, y, z): turned 180 degrees about y
   engine::Template noAdsCanvas;
+  // The finish button (wired to NextStep).
+  engine::Ref<engine::GameObject> finishButton;
   bool isRewarded = false;
   // What shows now (tests and the report read it).
   int currentPose = 0, currentBackdrop = 0;
