@@ -155,6 +155,14 @@ int RunGame(const Options& options) {
       const bool framesDone = options.frames > 0 && report.frames >= options.frames;
       const bool finished = daysDone || framesDone;
       if (finished && options.screenshot && hasWindow) shot = application.ReadBackBuffer();
+      if (options.screenshot && options.screenshotEvery > 0 && hasWindow && report.frames > 0 &&
+          report.frames % options.screenshotEvery == 0)
+        if (std::optional<engine::Image> frame = application.ReadBackBuffer()) {
+          std::filesystem::path file(*options.screenshot);
+          file.replace_filename(file.stem().string() + "-" + std::to_string(report.frames) + ".png");
+          std::string error;
+          if (!engine::WritePngFile(file, *frame, &error)) std::fprintf(stderr, "hemloft: %s\n", error.c_str());
+        }
       if (hasWindow) application.SwapBuffers();
       report.frameMs.push_back(MsSince(frameStart));
       ++report.frames;

@@ -63,6 +63,13 @@ const std::vector<Flag>& Flags() {
          o.screenshot = v;
          return std::string();
        }},
+      {"--screenshot-every", "N", "with --screenshot: also write FILE-<frame>.png every N frames",
+       [](Options& o, const std::string& v) {
+         long n = 0;
+         if (!ParseInt(v, 1, 100000000, n)) return "--screenshot-every expects a positive number, got '" + v + "'";
+         o.screenshotEvery = int(n);
+         return std::string();
+       }},
       {"--frames", "N", "stop after N frames",
        [](Options& o, const std::string& v) {
          long n = 0;

@@ -15,6 +15,8 @@ struct Options {
   int height = 960;
   bool headless = false;
   std::optional<std::string> screenshot;
+  // With screenshot: a picture every this many frames as well (0: only at the end).
+  int screenshotEvery = 0;
   int frames = 0;  // 0: run until the window closes
   bool autoplay = false;
   int days = 1;
