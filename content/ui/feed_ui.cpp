@@ -24,8 +24,8 @@ constexpr float kCell = 330.0f, kGap = 12.0f;
 constexpr int kColumns = 3;
 
 Template PostTemplate() {
-  return Template{"Post", [](GameObject& root) {
-    auto& rect = root.AddComponent<RectTransform>();
+  Template t{"Post", [](GameObject& root) {
+    auto& rect = static_cast<RectTransform&>(root.transform());
     rect.sizeDelta = {kCell, kCell};
     root.layer = engine::ui::kUiLayer;
     auto& picture = root.AddComponent<RawImage>();
@@ -34,6 +34,8 @@ Template PostTemplate() {
     AddText(MakeStretched("Day", rect), "Day", 44, Color(0.6f, 0.55f, 0.66f, 1), TextAnchor::MiddleCenter, true);
     AddImage(MakeStretched("Frame", rect), Sprites::RoundedOutline(24, 6), Color(1, 1, 1, 1)).raycastTarget = false;
   }};
+  t.uiRoot = true;
+  return t;
 }
 
 Button& PillButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,

@@ -56,8 +56,8 @@ GameObject& SellPair(const std::string& name, Transform& parent, Vec2 anchor, Ve
 }
 
 Template CommentBubble() {
-  return Template{"Comment", [](GameObject& root) {
-    auto& rect = root.AddComponent<RectTransform>();
+  Template t{"Comment", [](GameObject& root) {
+    auto& rect = static_cast<RectTransform&>(root.transform());
     root.layer = engine::ui::kUiLayer;
     rect.sizeDelta = {900, 84};
     AddImage(rect, Sprites::RoundedRect(42), Color(1, 1, 1, 0.97f));
@@ -71,15 +71,19 @@ Template CommentBubble() {
     comment.Comments = AddText(MakeRect("Line", rect, {0.0f, 0.5f}, {640, 0}, {460, 60}), "", 32, palette::ink,
                                TextAnchor::MiddleLeft);
   }};
+  t.uiRoot = true;
+  return t;
 }
 
 Template CoinTemplate() {
-  return Template{"FlyingCoin", [](GameObject& root) {
-    auto& rect = root.AddComponent<RectTransform>();
+  Template t{"FlyingCoin", [](GameObject& root) {
+    auto& rect = static_cast<RectTransform&>(root.transform());
     root.layer = engine::ui::kUiLayer;
     rect.sizeDelta = {84, 84};
     AddImage(rect, CoinSprite(), Color(1, 1, 1, 1)).raycastTarget = false;
   }};
+  t.uiRoot = true;
+  return t;
 }
 
 Template FlashTemplate() {

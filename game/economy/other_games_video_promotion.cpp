@@ -34,7 +34,8 @@ Routine OtherGamesVideoPromotion::ShowPromotion(VideoSurface* /*vp*/) {
   surface->player.SetClip(chosen.videoClip);
   surface->player.Prepare();
   Ref<VideoSurface> ref(surface);
-  co_await WaitUntil{[ref] { return !ref || ref->player.isPrepared(); }};
+  // Checked at the end of every frame until the player says it is ready.
+  while (ref && !ref->player.isPrepared()) co_await WaitForEndOfFrame{};
   if (VideoSurface* s = ref.get()) s->player.Play();
 }
 
