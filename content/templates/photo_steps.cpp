@@ -111,12 +111,12 @@ void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManag
   AddImage(sheet, Sprites::RoundedRect(50), Color(1, 0.97f, 0.95f, 0.94f));
   Ref<game::PhotoMode> ref(photo);
   auto row = [&](const std::string& name, float y, const std::string& title) -> Transform& {
-    AddText(MakeRect(name + "Title", sheet, {0.0f, 0.0f}, {60, y + 82}, {400, 70}), title, 38, palette::ink,
+    AddText(MakeRect(name + "Title", sheet, {0.0f, 0.0f}, {60, y + 158}, {400, 60}), title, 38, palette::ink,
             TextAnchor::MiddleLeft, true);
     return MakeRect(name, sheet, {0.5f, 0.0f}, {0, y}, {1040, 160}).transform();
   };
-  Transform& poses = row("Poses", 360, "Pose");
-  Transform& backdrops = row("Backdrops", 115, "Backdrop");
+  Transform& poses = row("Poses", 320, "Pose");
+  Transform& backdrops = row("Backdrops", 60, "Backdrop");
   for (int i = 0; i < kPoseCount; ++i) {
     GameObject& b = ItemButton("Pose" + std::to_string(i), poses, -425.0f + i * 170.0f, PoseIcon(i), kPosePrice[i], true);
     b.GetComponent<Button>()->onClick.AddListener([ref, i] {
@@ -133,7 +133,7 @@ void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManag
   photo.pose = poses;
   photo.backdrop = backdrops;
 
-  RectTransform& shoot = MakeRect("TakePhoto", entry, {0.5f, 1.0f}, {0, -190}, {520, 130});
+  RectTransform& shoot = MakeRect("TakePhoto", entry, {0.5f, 0.0f}, {0, 700}, {520, 130});
   AddImage(shoot, Sprites::RoundedRect(65), palette::pink);
   AddText(MakeStretched("Label", shoot), "Take the photo", 52, Color::white(), TextAnchor::MiddleCenter, true);
   photo.finishButton = shoot.gameObject();

@@ -30,7 +30,8 @@ Template PostTemplate() {
     root.layer = engine::ui::kUiLayer;
     auto& picture = root.AddComponent<RawImage>();
     picture.color = Color(0.93f, 0.9f, 0.95f, 1);
-    root.AddComponent<Button>();
+    // A post looks the same whether or not it can be opened (the recap shows it unclickable).
+    root.AddComponent<Button>().transition = Selectable::Transition::None;
     AddText(MakeStretched("Day", rect), "Day", 44, Color(0.6f, 0.55f, 0.66f, 1), TextAnchor::MiddleCenter, true);
     AddImage(MakeStretched("Frame", rect), Sprites::RoundedOutline(24, 6), Color(1, 1, 1, 1)).raycastTarget = false;
   }};
@@ -118,7 +119,8 @@ FeedUI BuildFeedUI() {
   out.nameField = input;
 
   // The grid in a scrolling view under the header.
-  RectTransform& viewport = MakeRect("Viewport", screen, {0.5f, 0.0f}, {0, 0}, {1080, 1920 - 580});
+  // Pivot at the top: the snap to a post measures from the viewport's origin.
+  RectTransform& viewport = MakeRect("Viewport", screen, {0.5f, 1.0f}, {0, -580}, {1080, 1920 - 580});
   AddImage(viewport, nullptr, Color(1, 1, 1, 1));
   viewport.gameObject().AddComponent<RectMask2D>();
   const int rows = (game::GalleryManager::kPostSlots + kColumns - 1) / kColumns;
@@ -139,7 +141,7 @@ FeedUI BuildFeedUI() {
   gallery.scrollRect = scroll;
   gallery.contentTransform = content;
   gallery.scrollTransform = viewport;
-  gallery.offset_y = 200;  // the new post sits in the upper part of the view, clear of the header
+  gallery.offset_y = -(kCell * 0.5f + 40.0f);  // the new post sits whole at the top of the view
   gallery.galleryImage = PostTemplate();
   gallery.galleryWithHole = Sprites::RoundedOutline(24, 6);
   gallery.imageGroupParent = posts.transform();

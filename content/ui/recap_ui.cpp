@@ -138,7 +138,7 @@ Template HeartBurstTemplate() {
 
 void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   Ref<game::Outro> ref(outro);
-  RectTransform& header = MakeRect("Header", entry, {0.5f, 1.0f}, {0, -170}, {900, 100});
+  RectTransform& header = MakeRect("Header", entry, {0.5f, 1.0f}, {0, -470}, {900, 100});
   AddText(MakeStretched("Title", header), "New post!", 64, palette::ink, TextAnchor::MiddleCenter, true);
   outro.header = header;
   RectTransform& adNotice = MakeRect("AdNotice", entry, {0.5f, 1.0f}, {0, -60}, {560, 64});
@@ -165,13 +165,13 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   outro.icons = AvatarSprites();
   outro.username = AddText(MakeRect("Name", card, {0.0f, 1.0f}, {400, -70}, {560, 70}), "", 42, palette::ink,
                            TextAnchor::MiddleLeft, true);
-  auto& picture = MakeRect("Picture", card, {0.5f, 1.0f}, {0, -510}, {780, 780}).gameObject().AddComponent<RawImage>();
+  auto& picture = MakeRect("Picture", card, {0.5f, 1.0f}, {0, -130}, {760, 760}).gameObject().AddComponent<RawImage>();
   outro.pictureImage = picture;
   AddImage(MakeRect("Heart", card, {0.0f, 0.0f}, {80, 150}, {70, 70}), HeartSprite(), palette::pink);
   outro.likesCount = AddText(MakeRect("Likes", card, {0.0f, 0.0f}, {290, 150}, {320, 70}), "0 Likes", 42,
                              palette::ink, TextAnchor::MiddleLeft, true);
-  AddImage(MakeRect("CashCoin", card, {1.0f, 0.0f}, {-290, 150}, {64, 64}), CoinSprite(), Color(1, 1, 1, 1));
-  outro.collectedCash = AddText(MakeRect("Cash", card, {1.0f, 0.0f}, {-140, 150}, {220, 70}), "0", 46,
+  AddImage(MakeRect("CashCoin", card, {1.0f, 0.0f}, {-260, 153}, {64, 64}), CoinSprite(), Color(1, 1, 1, 1));
+  outro.collectedCash = AddText(MakeRect("Cash", card, {1.0f, 0.0f}, {-50, 150}, {200, 70}), "0", 46,
                                 palette::iconSun, TextAnchor::MiddleLeft, true);
   outro.postComment = AddText(MakeRect("Comment", card, {0.5f, 0.0f}, {0, 70}, {780, 80}), "", 36, palette::ink,
                               TextAnchor::MiddleLeft);
@@ -189,9 +189,9 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
                           Color(1, 1, 1, 1));
   outro.iconsLocked = UnlockIconsLocked();
   outro.iconsUnlocked = UnlockIconsUnlocked();
-  AddText(MakeRect("Caption", unlock, {0.0f, 1.0f}, {560, -50}, {700, 60}), "Next style unlock", 36, palette::ink,
+  AddText(MakeRect("Caption", unlock, {0.0f, 1.0f}, {210, -40}, {600, 60}), "Next style unlock", 36, palette::ink,
           TextAnchor::MiddleLeft, true);
-  RectTransform& track = MakeRect("Slider", unlock, {0.0f, 0.5f}, {560, -20}, {620, 56});
+  RectTransform& track = MakeRect("Slider", unlock, {0.0f, 0.5f}, {210, -25}, {560, 56});
   AddImage(track, Sprites::RoundedRect(28), Color(0.92f, 0.88f, 0.95f, 1));
   RectTransform& fillArea = MakeStretched("FillArea", track);
   RectTransform& fill = MakeStretched("Fill", fillArea);

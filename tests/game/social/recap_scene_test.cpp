@@ -83,6 +83,7 @@ TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
   Destroy(gm().transform().GetChild(0).gameObject());
   gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
   runner.Step(3);
+  gm().ShowAvatarPage(false);  // day one offers the character choice; the player closes it
   // Straight to the shoot: the steps before it are other players' business.
   for (int guard = 0; guard < 20 && !dynamic_cast<game::PhotoMode*>(step()); ++guard) {
     game::StepsManager::instance->NextStep();
@@ -104,7 +105,7 @@ TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
 
   auto* outro = dynamic_cast<game::Outro*>(step());
   ASSERT_NE(outro, nullptr);
-  runner.RunFor(2.2f);
+  runner.RunFor(3.2f);
   Shot("recap_feed.png");
   ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
   runner.RunFor(0.8f);
@@ -145,6 +146,7 @@ TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
     return g && g->shownPictures() == 1;
   }, 600));
   game::GalleryManager::instance->OpenGalleryWithButton();
+  runner.RunFor(1.0f);  // the new day's fade
   Shot("feed.png");
   Pressable(*game::GalleryManager::instance->Post(0)).Press();
   runner.RunFor(0.3f);
