@@ -64,6 +64,8 @@ void GalleryManager::LoadGallery() {
     Log("Gallery has no post template");
     return;
   }
+  // Child 0 is the hidden sample of the post; slot k is child k + 1.
+  if (parent->childCount() == 0) Instantiate(galleryImage, parent).SetActive(false);
   requestGeneration_.assign(kPostSlots, 0);
   fresh_.assign(kPostSlots, false);
   Ref<GalleryManager> self(this);
