@@ -155,14 +155,13 @@ int RunGame(const Options& options) {
       const bool framesDone = options.frames > 0 && report.frames >= options.frames;
       const bool finished = daysDone || framesDone;
       if (finished && options.screenshot && hasWindow) shot = application.ReadBackBuffer();
-      if (options.screenshot && options.screenshotEvery > 0 && hasWindow && report.frames > 0 &&
-          report.frames % options.screenshotEvery == 0)
-        if (std::optional<engine::Image> frame = application.ReadBackBuffer()) {
-          std::filesystem::path file(*options.screenshot);
-          file.replace_filename(file.stem().string() + "-" + std::to_string(report.frames) + ".png");
-          std::string error;
-          if (!engine::WritePngFile(file, *frame, &error)) std::fprintf(stderr, "hemloft: %s\n", error.c_str());
-        }
+      if (options.screenshot && options.screenshotEvery > 0 && hasWindow && report.frames % options.screenshotEvery == 0) {
+        std::filesystem::path series(*options.screenshot);
+        series.replace_filename(series.stem().string() + "-" + std::to_string(report.frames) + ".png");
+        std::string error;
+        if (auto picture = application.ReadBackBuffer(); picture && !engine::WritePngFile(series, *picture, &error))
+          std::fprintf(stderr, "hemloft: %s\n", error.c_str());
+      }
       if (hasWindow) application.SwapBuffers();
       report.frameMs.push_back(MsSince(frameStart));
       ++report.frames;

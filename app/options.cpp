@@ -63,7 +63,7 @@ const std::vector<Flag>& Flags() {
          o.screenshot = v;
          return std::string();
        }},
-      {"--screenshot-every", "N", "with --screenshot: also write FILE-<frame>.png every N frames",
+      {"--screenshot-every", "N", "with --screenshot: also write FILE's name plus the frame number every N frames",
        [](Options& o, const std::string& v) {
          long n = 0;
          if (!ParseInt(v, 1, 100000000, n)) return "--screenshot-every expects a positive number, got '" + v + "'";

@@ -15,7 +15,7 @@ struct Options {
   int height = 960;
   bool headless = false;
   std::optional<std::string> screenshot;
-  // With screenshot: a picture every this many frames as well (0: only at the end).
+  // With a screenshot: a series of pictures along the run, one every N frames (0: none).
   int screenshotEvery = 0;
   int frames = 0;  // 0: run until the window closes
   bool autoplay = false;

@@ -191,6 +191,25 @@ const std::vector<std::shared_ptr<Sprite>>& UnlockIconsUnlocked() {
   return s;
 }
 
+std::shared_ptr<Sprite> PriceBadgeSprite() {
+  static const std::shared_ptr<Sprite> sprite = [] {
+    Canvas c(130, 46);
+    c.FillRoundedRect({0, 0}, {130, 46}, 23, Color(1.0f, 0.76f, 0.22f, 1));
+    return c.ToSprite("PriceBadge");
+  }();
+  return sprite;
+}
+
+std::shared_ptr<Sprite> AdBadgeSprite() {
+  static const std::shared_ptr<Sprite> sprite = [] {
+    Canvas c(130, 46);
+    c.FillRoundedRect({0, 0}, {130, 46}, 23, Color(0.71f, 0.60f, 0.95f, 1));
+    c.FillPolygon(std::vector<Vec2>{{52, 11}, {52, 35}, {74, 23}}, Color(1, 1, 1, 1));
+    return c.ToSprite("AdBadge");
+  }();
+  return sprite;
+}
+
 std::shared_ptr<Sprite> PoseIcon(int index) {
   Canvas c(96, 96);
   const Color ink(0.23f, 0.16f, 0.30f, 1);

@@ -26,6 +26,9 @@ std::shared_ptr<engine::Sprite> CoinSprite();
 // The unlock track's three stages (hair, accessory, belt), grey while locked.
 const std::vector<std::shared_ptr<engine::Sprite>>& UnlockIconsLocked();
 const std::vector<std::shared_ptr<engine::Sprite>>& UnlockIconsUnlocked();
+// The badge of a priced item, and of one that a rewarded ad unlocks (a play sign).
+std::shared_ptr<engine::Sprite> PriceBadgeSprite();
+std::shared_ptr<engine::Sprite> AdBadgeSprite();
 // A pose pictogram (a stick figure) for pose button i.
 std::shared_ptr<engine::Sprite> PoseIcon(int index);
 // A short looping trailer of a made-up game, drawn frame by frame.

@@ -2,6 +2,7 @@
 // follows the live step camera, the UI canvas, the fader and the day transition.
 
 #include "content/animations.h"
+#include "content/scenes/room.h"
 #include "content/scenes/scenes.h"
 #include "content/templates/photo_steps.h"
 #include "content/templates/templates.h"
@@ -22,6 +23,7 @@
 #include "content/ui/screens_ui.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/utility.h"
 #include "content/sounds/sound_effects.h"
@@ -52,6 +54,48 @@ GameObject& Room(const std::string& name, Color wall, Color floor) {
   Backdrop("Floor", room.transform(), floor, {0, -0.05f, 1.0f}, {8, 0.1f, 7});
   Backdrop("BackWall", room.transform(), wall, {0, 2.5f, 3.0f}, {8, 5, 0.1f});
   return room;
+}
+
+}  // namespace
+
+namespace {
+
+// Which styling options start locked, which of those a rewarded video opens and what the others
+// cost. Every list is as long as its panel: 9 hair styles, 7 necklaces, 12 fabrics and 12
+// colours per garment, 5 of each belt and of the shoes, 6 poses and 6 backdrops.
+void AuthorStylingLocks(game::UnlockableItems& r) {
+  r.itemList.hairListLocked = {false, false, false, false, true, false, true, true, true};
+  r.itemRewardedAds.hairRewardedLocked = {false, false, false, false, false, false, true, false, true};
+  r.hairCostList = {0, 0, 0, 0, 150, 0, 0, 250, 0};
+  r.itemList.accessoryListLocked = {false, false, true, false, true, true, false};
+  r.itemRewardedAds.acceRewardedLocked = {false, false, false, false, true, false, false};
+  r.accessoryCostList = {0, 0, 120, 0, 0, 200, 0};
+  const std::vector<bool> fabricLocks = {false, false, false, false, true, false, true, true, false, true, true, false};
+  const std::vector<bool> fabricAds = {false, false, false, false, false, false, true, false, false, true, false, false};
+  const std::vector<int> fabricCosts = {0, 0, 0, 0, 100, 0, 0, 180, 0, 0, 150, 0};
+  const std::vector<bool> colourLocks = {false, false, false, false, false, false, true, false, true, true, false, true};
+  const std::vector<bool> colourAds = {false, false, false, false, false, false, false, false, true, false, false, true};
+  const std::vector<int> colourCosts = {0, 0, 0, 0, 0, 0, 60, 0, 0, 90, 0, 0};
+  r.itemList.topTextureListLocked = r.itemList.bottomTextureListLocked = r.itemList.dressTextureListLocked = fabricLocks;
+  r.itemRewardedAds.topTexRewardedLocked = r.itemRewardedAds.botTexRewardedLocked =
+      r.itemRewardedAds.dresTexRewardedLocked = fabricAds;
+  r.topTextureCostList = r.bottomTextureCostList = r.dressTextureCostList = fabricCosts;
+  r.itemList.topColorListLocked = r.itemList.bottomColorListLocked = r.itemList.dressColorListLocked = colourLocks;
+  r.itemRewardedAds.topColRewardedLocked = r.itemRewardedAds.botColRewardedLocked =
+      r.itemRewardedAds.dresColRewardedLocked = colourAds;
+  r.topColorCostList = r.bottomColorCostList = r.dressColorCostList = colourCosts;
+  r.itemList.waistBeltListLocked = {false, false, true, true, false};
+  r.itemRewardedAds.waistRewardedLocked = {false, false, false, true, false};
+  r.waistBeltCostList = {0, 0, 80, 0, 0};
+  r.itemList.hipBeltListLocked = {false, false, true, false, true};
+  r.itemRewardedAds.hipRewardedLocked = {false, false, true, false, false};
+  r.hipBeltCostList = {0, 0, 0, 0, 120};
+  r.itemList.shoeListLocked = {false, false, true, false, true};
+  r.itemRewardedAds.shoeRewardedLocked = {false, false, false, false, true};
+  r.shoeCostList = {0, 0, 100, 0, 0};
+  r.itemList.poseListLocked = r.itemList.backdropListLocked = {false, false, false, true, true, true};
+  r.itemRewardedAds.poseRewardedLocked = r.itemRewardedAds.backDropRewardedLocked = {false, false, false, false, true, false};
+  r.poseCostList = r.backdropCostList = {0, 0, 0, 150, 0, 300};
 }
 
 }  // namespace
@@ -96,6 +140,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   registry.itemList.characterLocked = {false, false, false, false, true, true, true, true};
   registry.itemRewardedAds.characterRewardedLocked = {false, false, false, false, false, false, true, true};
   registry.characterCostList = {0, 0, 0, 0, 300, 500, 0, 0};
+  AuthorStylingLocks(registry);
 
   // The UI canvas the screens hang under.
   Canvas& ui = MakeCanvas("UI", nullptr, 0);
@@ -156,6 +201,15 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.noAdsCanvas = menuUi.noAdsCanvas;
   BuildManagerScreens(gm, screens.transform());
   registry.canvasParent = ui.gameObject();
+
+  // The balance and the room. Its panel sits above the menus; the game manager's object (with
+  // the current content) steps aside while the room shows.
+  auto& upgrades = GameObject::Create("UpgradeManager").AddComponent<game::UpgradeManager>();
+  Canvas& roomCanvas = MakeCanvas("RoomCanvas", nullptr, 25);
+  BuildRoom(upgrades, roomCanvas.transform());
+  upgrades.gameMainObject = managerObject;
+  upgrades.persistentPanel = menuUi.menuBar;
+  upgrades.noAdsCanvas = NoAdsTemplate();
   BuildPhotoStudio(gm, registry);
   BuildFeedUI();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();

@@ -23,15 +23,6 @@ using namespace engine;
 
 namespace {
 
-// Styling sub-steps in the runtime's fixed order.
-constexpr const char* kStylingSteps[8] = {"TopCustomize",   "BottomCustomize", "DressCustomize",
-                                          "WaistBeltCustomize", "HipBeltCustomize", "ShoeCustomize",
-                                          "HairCustomize",  "AccessoryCustomize"};
-constexpr const char* kStylingHints[8] = {"Tap to style the top",   "Tap to style the bottom",
-                                          "Tap to style the dress", "Tap to add a waist belt",
-                                          "Tap to add a hip belt",  "Tap to pick shoes",
-                                          "Tap to pick a hairstyle", "Tap to add accessories"};
-
 std::set<std::string> GarmentNames(const game::LevelCatalogue& catalogue) {
   std::set<std::string> names;
   for (const game::Level& l : catalogue.levels())
@@ -74,11 +65,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
         .AddComponent<game::TapToAdvanceStep>();
     AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
         .AddComponent<game::TapToAdvanceStep>();
-    for (int i = 0; i < 8; ++i) {
-      auto& styling = AddStepSlot(lists, kStylingSteps[i], full, fullLook, kStylingHints[i])
-                          .AddComponent<game::TapToAdvanceStep>();
-      runtime.custom.emplace_back(styling);
-    }
+    AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
     AddPhotoModeStep(root, lists, runtime, full, fullLook);
     AddOutroStep(root, lists, runtime, full, fullLook);
 

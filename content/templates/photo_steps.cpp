@@ -30,17 +30,13 @@ using namespace content::ui;
 
 namespace {
 
-// Locks of the photo items: a price in money, or -1 for a rewarded ad, 0 free.
-constexpr int kPosePrice[kPoseCount] = {0, 0, 0, 300, -1, -1};
-constexpr int kBackdropPrice[kBackdropCount] = {0, 0, 400, 600, -1, -1};
-
 // The recap's picture: square, sharp in the feed and in the full view.
 constexpr int kPictureSide = 720;
 
 // An item button as the lock badge expects it: child 0 the highlight (its child the tick),
 // child 1 the lock overlay (its child the badge with the price and the coin icon).
-GameObject& ItemButton(const std::string& name, Transform& row, float x, std::shared_ptr<Sprite> picture, int price,
-                       bool pose) {
+// The lock, the price and the ad badge come from the registry when the item shows.
+GameObject& ItemButton(const std::string& name, Transform& row, float x, std::shared_ptr<Sprite> picture, bool pose) {
   RectTransform& r = MakeRect(name, row, {0.5f, 0.5f}, {x, 0}, {150, 150});
   AddImage(r, std::move(picture), Color(1, 1, 1, 1));
   RectTransform& highlight = MakeStretched("Highlight", r);
@@ -51,20 +47,16 @@ GameObject& ItemButton(const std::string& name, Transform& row, float x, std::sh
   RectTransform& lock = MakeStretched("Lock", r);
   AddImage(lock, Sprites::RoundedRect(30), Color(0.23f, 0.16f, 0.3f, 0.35f)).raycastTarget = false;
   RectTransform& badge = MakeRect("Badge", lock, {0.5f, 0.0f}, {0, 22}, {130, 46});
-  AddImage(badge, Sprites::RoundedRect(23), price < 0 ? palette::lilac : palette::iconSun).raycastTarget = false;
-  AddText(MakeRect("Cost", badge, {0.5f, 0.5f}, {14, 0}, {90, 44}), std::to_string(std::max(price, 0)), 30,
-          Color::white(), TextAnchor::MiddleCenter, true);
+  AddImage(badge, PriceBadgeSprite(), Color(1, 1, 1, 1)).raycastTarget = false;
+  AddText(MakeRect("Cost", badge, {0.5f, 0.5f}, {14, 0}, {90, 44}), "0", 30, Color::white(), TextAnchor::MiddleCenter,
+          true);
   AddImage(MakeRect("Coin", badge, {0.0f, 0.5f}, {22, 0}, {34, 34}), CoinSprite(), Color(1, 1, 1, 1)).raycastTarget = false;
-  if (price < 0)
-    AddText(MakeRect("Play", badge, {0.5f, 0.5f}, {0, 0}, {120, 44}), "\u25B6 Ad", 30, Color::white(),
-            TextAnchor::MiddleCenter, true);
-  lock.gameObject().SetActive(price != 0);
+  lock.gameObject().SetActive(false);
   auto& item = r.gameObject().AddComponent<game::ItemLockedState>();
   item.isThisPoseOrBackdrop = true;
   item.isThisPose = pose;
   item.state = game::CustomizeStates::selectionState;
-  item.unlockCost = std::max(price, 0);
-  item.documentationText = pose ? game::ItemLockedState::pose : game::ItemLockedState::backdrop;
+  item.lockReward = AdBadgeSprite();
   r.gameObject().AddComponent<Button>();
   return r.gameObject();
 }
@@ -81,16 +73,7 @@ void BuildPhotoStudio(game::GameManager& gm, game::UnlockableItems& registry) {
     picture.AddComponent<MeshFilter>().sharedMesh = primitives::Quad(1.0f, 1.0f);
     picture.AddComponent<MeshRenderer>().SetSharedMaterial(BackdropMaterials().front());
   }
-  auto fill = [](std::vector<bool>& locked, std::vector<bool>& rewarded, const int* prices, int n) {
-    if (!locked.empty()) return;
-    for (int i = 0; i < n; ++i) {
-      locked.push_back(prices[i] != 0);
-      rewarded.push_back(prices[i] < 0);
-    }
-  };
-  fill(registry.itemList.poseListLocked, registry.itemRewardedAds.poseRewardedLocked, kPosePrice, kPoseCount);
-  fill(registry.itemList.backdropListLocked, registry.itemRewardedAds.backDropRewardedLocked, kBackdropPrice,
-       kBackdropCount);
+  (void)registry;  // the poses' and backdrops' locks are the scene's, with the other groups
 }
 
 void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManager& runtime, Vec3 cameraPosition,
@@ -118,14 +101,13 @@ void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManag
   Transform& poses = row("Poses", 320, "Pose");
   Transform& backdrops = row("Backdrops", 60, "Backdrop");
   for (int i = 0; i < kPoseCount; ++i) {
-    GameObject& b = ItemButton("Pose" + std::to_string(i), poses, -425.0f + i * 170.0f, PoseIcon(i), kPosePrice[i], true);
+    GameObject& b = ItemButton("Pose" + std::to_string(i), poses, -425.0f + i * 170.0f, PoseIcon(i), true);
     b.GetComponent<Button>()->onClick.AddListener([ref, i] {
       if (auto* p = ref.get()) p->SetPose(i);
     });
   }
   for (int i = 0; i < kBackdropCount; ++i) {
-    GameObject& b = ItemButton("Backdrop" + std::to_string(i), backdrops, -425.0f + i * 170.0f, BackdropPreviews()[size_t(i)],
-                               kBackdropPrice[i], false);
+    GameObject& b = ItemButton("Backdrop" + std::to_string(i), backdrops, -425.0f + i * 170.0f, BackdropPreviews()[size_t(i)], false);
     b.GetComponent<Button>()->onClick.AddListener([ref, i] {
       if (auto* p = ref.get()) p->SetBackdrop(i);
     });

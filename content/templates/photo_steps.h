@@ -17,11 +17,9 @@ void AddPhotoModeStep(engine::GameObject& root, const StepLists& lists, game::Le
 // The recap step: the camera that takes the picture, the confetti and the recap screen.
 void AddOutroStep(engine::GameObject& root, const StepLists& lists, game::LevelManager& runtime,
                   engine::Vec3 cameraPosition, engine::Vec3 lookAt);
-// The studio behind the model: the drawn backdrop on the green screen (its second child), and
-// the poses' and backdrops' locks in the registry when it has none yet.
+// The studio behind the model: the drawn backdrop on the green screen (its second child).
 void BuildPhotoStudio(game::GameManager& gm, game::UnlockableItems& registry);
 
-// Pose and backdrop prices; rewarded items cost an ad instead.
 inline constexpr int kPoseCount = 6, kBackdropCount = 6;
 
 }  // namespace content

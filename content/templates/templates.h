@@ -12,6 +12,7 @@ class Material;
 }
 namespace game {
 class CharacterBuilder;
+class LevelManager;
 class StepsManager;
 }
 
@@ -48,6 +49,13 @@ struct Sequencer {
   StepLists lists;
 };
 Sequencer MakeSequencer(engine::GameObject& root);
+
+// The eight styling sub-steps (top, bottom, dress, waist belt, hip belt, shoe, hair, accessories)
+// at the end of the lists, registered in the runtime's `custom`, with their cameras under `root`
+// and the belts under `model`. `full`/`fullLook` frame each step's own slot camera.
+void AddStylingSteps(engine::GameObject& root, const StepLists& lists, game::LevelManager& runtime,
+                     engine::Transform& model, game::CharacterBuilder& builder, engine::Vec3 full,
+                     engine::Vec3 fullLook);
 
 engine::GameObject& AddStepSlot(const StepLists& lists, const std::string& name, engine::Vec3 cameraPosition,
                                 engine::Vec3 lookAt, const std::string& hint);

@@ -22,6 +22,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/sprites.h"
 #include "game/character/character_builder.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/social/gallery_manager.h"
 #include "game/flow/step_start.h"
@@ -574,9 +575,23 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
     gm.ShowAvatarPage(true);
   });
   sideButton("ShopButton", -420, "$", "Shop", palette::mint, [](game::GameManager& gm) { gm.GoShop(); });
-  sideButton("FeedButton", -610, "\u2665", "Feed", palette::pink, [](game::GameManager&) {
+  sideButton("FeedButton", -800, "\u2665", "Feed", palette::pink, [](game::GameManager&) {
     if (game::GalleryManager* feed = game::GalleryManager::instance.get()) feed->OpenGalleryWithButton();
   });
+  sideButton("RoomButton", -610, "\u2302", "Room", Color(1.0f, 0.76f, 0.22f, 1.0f), [](game::GameManager&) {
+    if (auto* upgrades = game::UpgradeManager::instance.get()) upgrades->ToUpgradePanel();
+  });
+  // The marker that an upgrade is affordable, until the room is first visited after day 1.
+  if (Transform* room = canvasRoot.Find("RoomButton")) {
+    RectTransform& dot = MakeRect("Notif", *room, {1.0f, 1.0f}, {-6, -6}, {40, 40});
+    AddImage(dot, Sprites::Circle(64), Color(0.95f, 0.25f, 0.3f, 1.0f)).raycastTarget = false;
+    AddText(MakeStretched("Mark", dot), "!", 30, Color::white(), TextAnchor::MiddleCenter, true);
+    dot.gameObject().SetActive(false);
+    if (auto* upgrades = game::UpgradeManager::instance.get()) {
+      upgrades->notif = dot.gameObject();
+      upgrades->UpdateUI();
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprites.h"
+#include "game/economy/flying_coins.h"
 #include "game/economy/level20_ads.h"
 #include "game/social/comments_on_recap.h"
 #include "game/social/for_comments_use.h"
@@ -81,6 +82,7 @@ Template CoinTemplate() {
     root.layer = engine::ui::kUiLayer;
     rect.sizeDelta = {84, 84};
     AddImage(rect, CoinSprite(), Color(1, 1, 1, 1)).raycastTarget = false;
+    root.AddComponent<game::FlyingCoins>();
   }};
   t.uiRoot = true;
   return t;

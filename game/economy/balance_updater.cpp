@@ -4,14 +4,14 @@
 
 #include "engine/storage/prefs.h"
 #include "engine/ui/text.h"
-#include "game/flow/game_manager.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/saved_keys.h"
 
 namespace game {
 
 void BalanceUpdater::Awake() {
   // The token drops the handler with this component; the event outlives scene reloads.
-  granted_ = GameManager::UpdateBalance.Subscribe([this] { Refresh(); });
+  granted_ = UpgradeManager::UpdateBalance.Subscribe([this] { Refresh(); });
 }
 
 void BalanceUpdater::Refresh() {

@@ -1,6 +1,7 @@
 #include "game/economy/item_locked_state.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
@@ -30,12 +31,25 @@ void ItemLockedState::OnEnable() {
     indexValue = indexValue - registry->hipBeltListCount + 1;
   if (GameObject* overlay = lockedObj.get()) costText = overlay->GetComponentInChildren<Text>(true);
 
-  // Only the character group is held by the registry so far; other items show unlocked.
-  if (isThisCharacter && registry) {
-    lockedState = registry->CheckCharacterLocked(indexValue);
-    unlockCost = registry->CharacterCheckCost(indexValue);
-    isRewarded = registry->checkIfRewardedCharacter(indexValue);
-    documentationText = character;
+  if (registry) {
+    std::optional<UnlockGroup> group;
+    if (isThisCharacter) group = UnlockGroup::character;
+    else group = GroupOf(int(state), isThisTopBottomOrDress, !isThisColor, isThisPoseOrBackdrop, isThisPose);
+    if (group) {
+      lockedState = registry->IsLocked(*group, indexValue);
+      unlockCost = registry->CostOf(*group, indexValue);
+      isRewarded = registry->IsRewardedItem(*group, indexValue);
+      documentationText = UnlockableItems::LocationOf(*group);
+      if (!isThisCharacter) {
+        GameObject* panel = transform().parent() ? &transform().parent()->gameObject() : nullptr;
+        if (*group == UnlockGroup::pose || *group == UnlockGroup::backdrop)
+          registry->TryAssignPoseOrBackdropParent(isThisPose, panel);
+        else
+          registry->AssignParent(*group, panel);
+      }
+    } else {
+      Log("Invalid State For Unlockables");
+    }
   }
 
   auto* animator = GetComponent<Animator>();

@@ -25,8 +25,8 @@ class ItemLockedState : public engine::Component {
   static constexpr const char* shoe = "ShoeSelection";
   static constexpr const char* acce = "AccessoriesSelection";
   static constexpr const char* hair = "HairSelection";
-  static constexpr const char* waist = "WaistBeltSelection";
-  static constexpr const char* hip = "HipBeltSelection";
+  static constexpr const char* waist = "WaistSelection";
+  static constexpr const char* hip = "HipSelection";
   static constexpr const char* backdrop = "BackdropSelection";
   static constexpr const char* pose = "PoseSelection";
   static constexpr const char* character = "CharacterSelection";

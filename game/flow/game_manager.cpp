@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/character/character_builder.h"
 #include "game/economy/unlock_system.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
@@ -129,7 +130,14 @@ void GameManager::Start() {
     if (Text* t = balanceText.get()) t->text = std::to_string(balance);
     Prefs::SetInt(keys::balance, balance);
     Prefs::SetInt(keys::firstGive, 1);
+    if (auto* upgrades = UpgradeManager::instance.get()) {
+      upgrades->SyncLocalVariables();
+      upgrades->UpdateUI();
+    }
     UpdateBalance.Invoke();
+    // Every balance display follows the upgrade manager's notification, so the grant shows
+    // everywhere at once.
+    UpgradeManager::UpdateBalance.Invoke();
   }
 }
 
@@ -268,6 +276,8 @@ void GameManager::SpawnNewLevel(int index) {
   }
   Utils::SetVisible(avatarPanel, currentLevelIndex == 0);
   if (lm) lm->StartLevel();
+  if (lm && lm->showUpgradePanel && !firstTimeLoad)
+    if (auto* upgrades = UpgradeManager::instance.get()) upgrades->ToUpgradePanel();
   if (auto* unlocks = UnlockSystem::instance.get()) unlocks->SetLevel(currentLevelIndex);
   SetLevelHeader2();
 }

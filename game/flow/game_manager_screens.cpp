@@ -16,6 +16,7 @@
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
@@ -97,6 +98,7 @@ void GameManager::changeCharacter(int index) {
 
 void GameManager::FinishCharacterChange(int index) {
   if (auto* haptics = HapticManager::instance.get()) haptics->LightHaptic();
+  if (auto* upgrades = UpgradeManager::instance.get()) upgrades->UpdateUI();
   Prefs::SetInt(keys::Icon, index);
   for (FleaMarket& f : fleaMarket) {
     f.charBuild.headType = index + 1;

@@ -3,7 +3,9 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
@@ -40,6 +42,9 @@ void TapToAdvanceStep::OnTap() {
 }
 
 void TapToFinishDayStep::OnTap() {
+  // The day's pay, until the recap pays by the verdicts.
+  if (auto* upgrades = UpgradeManager::instance.get())
+    if (auto* level = LevelManager::instance.get()) upgrades->Earn(level->coinsAfterWinning);
   if (auto* gm = GameManager::instance.get()) gm->NextLevel();
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/economy/unlock_system.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
@@ -203,7 +204,8 @@ Routine Outro::RecapRoutine() {
   co_await WaitUntil{[this] { return sell; }};
 
   // Stage 9: the money is saved before any coin flies.
-  Prefs::SetInt(keys::balance, Prefs::GetInt(keys::balance, 0) + PaidMoney());
+  if (UpgradeManager* upgrades = UpgradeManager::instance.get()) upgrades->Earn(PaidMoney());
+  else Prefs::SetInt(keys::balance, Prefs::GetInt(keys::balance, 0) + PaidMoney());
   PlayJournal::SetField("paid", PaidMoney());
   Utils::SetVisible(sellButton, false);
   if (ParticleSystem* confetti = endConfettiFX.get()) confetti->Stop();
@@ -224,7 +226,7 @@ Routine Outro::CoinFlight() {
       Ref<GameObject> coin;
       if (flyingCoin && moneyPoint) {
         coin = Instantiate(flyingCoin, moneyPoint.get());
-        StartCoroutine(FlyCoin(coin));
+        if (auto* flying = coin->GetComponent<FlyingCoins>(); flying && coinImage) flying->SetTarget(*coinImage, this);
       }
       SetText(coinOriginCount, std::to_string(n * 30));
       if (skippedCoin) {
@@ -247,24 +249,6 @@ Routine Outro::CoinFlight() {
   Utils::SetVisible(coinOriginObject, false);
   canSkipCoin = false;
   co_await WaitForSeconds{0.75f};
-}
-
-Routine Outro::FlyCoin(Ref<GameObject> coin) {
-  // The coin eases from the pile to the balance icon and counts when it lands.
-  const Vec3 from = coin ? coin->transform().position() : Vec3(0.0f);
-  const float duration = 0.45f;
-  for (float t = 0.0f; t < duration; t += Time::deltaTime) {
-    GameObject* c = coin.get();
-    if (!c) co_return;
-    const Vec3 to = coinImage ? coinImage->transform().position() : from;
-    const float k = t / duration;
-    c->transform().SetPosition(from + (to - from) * (k * k * (3.0f - 2.0f * k)));
-    co_await NextFrame{};
-  }
-  if (GameObject* c = coin.get()) {
-    AddCoin();
-    Destroy(*c);
-  }
 }
 
 void Outro::AddCoin() {

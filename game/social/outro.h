@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "game/economy/flying_coins.h"
 #include "game/flow/step.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class TakeCamera;
 // counts followers and likes up, pays (three times as much after a rewarded ad), moves the
 // hair/accessory/belt unlock track and starts the next day. It never hands back to the
 // sequencer; the day ends through GameManager::NextLevel.
-class Outro : public Step {
+class Outro : public Step, public CoinReceiver {
  public:
   // --- settings ---
   int failNumberToLose = 2;
@@ -41,7 +42,8 @@ class Outro : public Step {
   engine::Ref<engine::SkinnedMeshRenderer> tops, hoodie;
   bool forceHappy2 = false;
   engine::Ref<engine::GameObject> recapUI;
-  // One coin of the flight; it flies from moneyPoint to coinImage and counts on arrival.
+  // One coin of the flight (a FlyingCoins): it flies from moneyPoint to coinImage and counts on
+  // arrival.
   engine::Template flyingCoin;
   engine::Ref<engine::Transform> moneyPoint;
   engine::Ref<engine::RectTransform> coinImage;
@@ -113,7 +115,7 @@ class Outro : public Step {
   void SavePicture();
   void SkipUnlock();
   void SkipFriendsLikes();
-  void AddCoin();
+  void AddCoin() override;
   void SellButton();
   void SellButtonRewarded();
   void OutroNextButton();
@@ -136,7 +138,6 @@ class Outro : public Step {
   void SaveLikes();
   void SetSellButtonsInteractable(bool value);
   engine::Routine CoinFlight();
-  engine::Routine FlyCoin(engine::Ref<engine::GameObject> coin);
   engine::Routine HideNotice(engine::Ref<engine::GameObject> notice);
   bool running_ = false;
   engine::Coroutine track_;

@@ -17,17 +17,9 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-std::vector<bool>* LockList(UnlockableItems& r, bool isPose, bool rewarded) {
-  if (rewarded) return isPose ? &r.itemRewardedAds.poseRewardedLocked : &r.itemRewardedAds.backDropRewardedLocked;
-  return isPose ? &r.itemList.poseListLocked : &r.itemList.backdropListLocked;
-}
-bool At(const std::vector<bool>& list, int i) { return i >= 0 && i < int(list.size()) && list[size_t(i)]; }
-}  // namespace
 
 void PhotoMode::OnStepStart() {
   Step::OnStepStart();
-  RefreshLocks();
   if (Animator* a = modelAnim.get()) {
     if (!poseTriggerNames.empty()) a->SetTrigger(poseTriggerNames.front());
     if (Transform* root = a->transform().parent()) root->SetRotation(modelOriPos);
@@ -38,21 +30,6 @@ void PhotoMode::OnStepStart() {
 
 void PhotoMode::OnStepEnd() { Step::OnStepEnd(); }
 
-void PhotoMode::RefreshLocks() {
-  UnlockableItems* registry = UnlockableItems::instance.get();
-  if (!registry) return;
-  for (bool isPose : {true, false}) {
-    Transform* panel = (isPose ? pose : backdrop).get();
-    if (!panel) continue;
-    for (int i = 0; i < panel->childCount(); ++i)
-      if (auto* item = panel->GetChild(i).GetComponent<ItemLockedState>()) {
-        item->lockedState = At(*LockList(*registry, isPose, false), i);
-        item->isRewarded = item->lockedState && At(*LockList(*registry, isPose, true), i);
-        if (GameObject* overlay = item->lockedObj.get()) overlay->SetActive(item->lockedState);
-      }
-  }
-}
-
 ItemLockedState* PhotoMode::Item(bool isPose, int index) const {
   Transform* panel = (isPose ? pose : backdrop).get();
   if (!panel || index < 0 || index >= panel->childCount()) return nullptr;
@@ -60,9 +37,10 @@ ItemLockedState* PhotoMode::Item(bool isPose, int index) const {
 }
 
 bool PhotoMode::IsLocked(bool isPose, int index) const {
-  if (ItemLockedState* item = Item(isPose, index)) return item->LockedState();
   UnlockableItems* registry = UnlockableItems::instance.get();
-  return registry && At(*LockList(*registry, isPose, false), index);
+  if (registry) return registry->CheckPoseOrBackdropStateLocked(isPose, index);
+  ItemLockedState* item = Item(isPose, index);
+  return item && item->LockedState();
 }
 
 void PhotoMode::SetPose(int index) { Choose(true, index); }
@@ -84,7 +62,8 @@ void PhotoMode::Choose(bool isPose, int index) {
       return;
     }
     services.ShowRewardedAd(isPose ? "PoseSelection" : "BackdropSelection", [self, isPose, index](bool rewarded) {
-      if (PhotoMode* p = self.get(); p && rewarded) p->UnlockRewarded(isPose, index);
+      UnlockableItems* registry = UnlockableItems::instance.get();
+      if (self && rewarded && registry) registry->PromptUnlockRewarded(0, index, false, false, true, isPose);
     });
   } else {
     isRewarded = false;
@@ -127,25 +106,9 @@ void PhotoMode::Apply(bool isPose, int index) {
 }
 
 void PhotoMode::PromptUnlock(bool isPose, int index) {
-  UnlockableItems* registry = UnlockableItems::instance.get();
-  ItemLockedState* item = Item(isPose, index);
-  if (!registry || !item) return;
   // A refused payment leaves the preview on show; the registry says what is missing.
-  if (!registry->UnlockItem(*item, *LockList(*registry, isPose, false))) return;
-  if (GameManager* gm = GameManager::instance.get()) gm->isChanging = true;
-  Choose(isPose, index);
-}
-
-void PhotoMode::UnlockRewarded(bool isPose, int index) {
-  UnlockableItems* registry = UnlockableItems::instance.get();
-  ItemLockedState* item = Item(isPose, index);
-  if (!registry || !item) return;
-  registry->unlockItemReward(*item, *LockList(*registry, isPose, false));
-  if (auto* list = LockList(*registry, isPose, true); index >= 0 && index < int(list->size())) (*list)[size_t(index)] = false;
-  registry->SaveAllLists();
-  GameManager* gm = GameManager::instance.get();
-  if (gm) gm->isUnlocked = true;
-  Choose(isPose, index);
+  if (UnlockableItems* registry = UnlockableItems::instance.get())
+    registry->PromptUnlock(0, index, false, false, true, isPose);
 }
 
 void PhotoMode::NextStep() {

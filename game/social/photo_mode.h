@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/math/math.h"
+#include "game/economy/unlock_targets.h"
 #include "game/flow/step.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class ItemLockedState;
 // The photo shoot: the model strikes a pose in front of a backdrop, both chosen from item panels
 // with locks, prices and ad offers like the other styling items. A tapped item shows at once; a
 // locked one is paid for after the interstitial (or unlocked by a watched ad) and applied again.
-class PhotoMode : public Step {
+class PhotoMode : public Step, public PhotoOptionTarget {
  public:
   std::vector<std::string> poseTriggerNames;
   std::vector<std::shared_ptr<engine::Material>> backdropMaterials;
@@ -39,8 +40,8 @@ class PhotoMode : public Step {
 
   void OnStepStart() override;
   void OnStepEnd() override;
-  void SetPose(int index);
-  void SetBackdrop(int index);
+  void SetPose(int index) override;
+  void SetBackdrop(int index) override;
   // The finish button.
   void NextStep();
   // Used by the shop: the first backdrop again, the pose left as it is.
@@ -52,10 +53,8 @@ class PhotoMode : public Step {
  private:
   void Choose(bool isPose, int index);
   void Apply(bool isPose, int index);
-  // Paid unlock through the registry; on success the item is applied again.
+  // Paid unlock through the registry; on success it applies the item again.
   void PromptUnlock(bool isPose, int index);
-  void UnlockRewarded(bool isPose, int index);
-  void RefreshLocks();
   bool IsLocked(bool isPose, int index) const;
 };
 

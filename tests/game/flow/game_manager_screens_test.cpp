@@ -14,6 +14,7 @@
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_catalogue.h"
 #include "game/flow/saved_keys.h"
@@ -324,7 +325,7 @@ TEST_F(HeaderTest, FiveDayVariantNumbersTheGroupAndMarksTheGift) {
   EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
 }
 
-TEST_F(ScreensTest, BalanceTextShowsTheSavedBalanceAndFollowsTheGrant) {
+TEST_F(ScreensTest, BalanceTextShowsTheSavedBalanceAndFollowsTheUpgradeManager) {
   store.SetInt(keys::balance, 340);
   GameObject& pill = GameObject::Create("Balance");
   Text& text = Child("Amount", pill).AddComponent<Text>();
@@ -334,11 +335,11 @@ TEST_F(ScreensTest, BalanceTextShowsTheSavedBalanceAndFollowsTheGrant) {
   pill.SetActive(true);
   EXPECT_EQ(text.text, "340");
   store.SetInt(keys::balance, 40);
-  GameManager::UpdateBalance.Invoke();
+  UpgradeManager::UpdateBalance.Invoke();
   EXPECT_EQ(text.text, "40");
   Destroy(pill);
   runner.Step();
-  GameManager::UpdateBalance.Invoke();  // the destroyed display is not called
+  UpgradeManager::UpdateBalance.Invoke();  // the destroyed display is not called
 }
 
 TEST(SavedLockListsTest, TextsRoundTripInTheirFixedFormat) {

@@ -75,8 +75,9 @@ class RecapTest : public hemloft::testing::SocialScene {
       o.unlockItem.emplace_back(item);
     }
     o.coinOriginObject = GameObject::Create("Pile");
+    o.coinImage = ui::MakeRect("CoinIcon", canvas.transform(), {1, 1}, {-200, -60}, {60, 60});
     o.moneyPoint = ui::MakeRect("MoneyPoint", canvas.transform(), {0.5f, 0}, {0, 200}, {10, 10}).transform();
-    Template coin{"Coin", [](GameObject&) {}};
+    Template coin{"Coin", [](GameObject& root) { root.AddComponent<FlyingCoins>(); }};
     coin.uiRoot = true;
     o.flyingCoin = coin;
     o.noAdsCanvas = Template{"NoAdsCanvas", [](GameObject&) {}};

@@ -31,6 +31,8 @@ class PhotoModeTest : public hemloft::testing::SocialScene {
       registry.itemRewardedAds.backDropRewardedLocked = {false, false, true};
       registry.itemList.poseListLocked = {false, false, false};
       registry.itemRewardedAds.poseRewardedLocked = {false, false, false};
+      registry.backdropCostList = {0, 100, 0};
+      registry.poseCostList = {0, 0, 0};
       registry.notEnoughMoney = Template{"NotEnoughMoney", [](GameObject&) {}};
       GameObject& screen = GameObject::Create("GreenScreen");
       GameObject::Create("Frame", &screen.transform());
@@ -51,7 +53,7 @@ class PhotoModeTest : public hemloft::testing::SocialScene {
               .AddComponent<Text>();
           auto& state = item.AddComponent<ItemLockedState>();
           state.isThisPoseOrBackdrop = true;
-          state.unlockCost = 100;
+          state.isThisPose = std::string(panel) == "Poses";
         }
         (std::string(panel) == "Poses" ? p.pose : p.backdrop) = row.transform();
       }

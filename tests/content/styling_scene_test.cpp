@@ -1,0 +1,155 @@
+// The room and the styling sub-steps through the real game scene, with the pointer.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/objects.h"
+#include "engine/core/screen.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/economy/item_locked_state.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/saved_keys.h"
+#include "game/flow/steps_manager.h"
+#include "game/flow/tap_steps.h"
+#include "game/styling/customize_step.h"
+#include "game/thriftshop/intro.h"
+#include "tests/support/game_scene_fixture.h"
+#include "tests/support/thrift_shop_player.h"
+
+using namespace engine;
+using hemloft::testing::ScreenCentreOf;
+
+namespace {
+
+class StylingSceneTest : public hemloft::testing::GameSceneFixture {
+ protected:
+  game::UpgradeManager& um() { return *game::UpgradeManager::instance; }
+
+  bool ThriftReady() {
+    auto* intro = FindObjectOfType<game::NewIntro>();
+    return intro && intro->canClick;
+  }
+
+  // Plays the thrift shop, the intro and the tap steps until the first styling step is up.
+  game::CustomizeStep* PlayToStyling() {
+    for (int i = 0; i < 6000; ++i) {
+      services.DeliverAll();
+      game::StepsManager* steps = game::StepsManager::instance.get();
+      game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
+      if (auto* styling = dynamic_cast<game::CustomizeStep*>(step)) return styling;
+      game::GameManager* gm = game::GameManager::instance.get();
+      if (hemloft::testing::PlayThriftShop(runner) || i % 40 != 0) {
+      } else if (gm && gm->avatarPanel && gm->avatarPanel->activeInHierarchy()) {
+        runner.Tap(ScreenCentreOf(*GameObject::Find("Close")));  // day 1 offers the character choice
+      } else if (auto* intro = dynamic_cast<game::Intro*>(step); intro && intro->canClick && intro->nextButton) {
+        runner.Tap(ScreenCentreOf(*intro->nextButton));
+      } else if (dynamic_cast<game::TapStep*>(step)) {
+        runner.Tap({Screen::width * 0.5f, Screen::height * 0.45f});
+      }
+      runner.Step();
+    }
+    game::StepsManager* steps = game::StepsManager::instance.get();
+    game::Step* step = steps ? steps->GetCurrentStep() : nullptr;
+    auto* intro = dynamic_cast<game::Intro*>(step);
+    ADD_FAILURE() << "stuck at " << (step ? step->gameObject().name : "no step") << " canClick "
+                  << (intro ? intro->canClick : -1) << " gm.intro " << game::GameManager::instance->intro;
+    return nullptr;
+  }
+
+  void TapOption(GameObject* group, int index) {
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->activeInHierarchy());
+    runner.Tap(ScreenCentreOf(group->transform().GetChild(index).gameObject()));
+  }
+  std::string Worn(GameObject& garment) {
+    return garment.GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name;
+  }
+};
+
+TEST_F(StylingSceneTest, TheFirstLaunchStoresTheRoomKeysAndShowsTheGrantedBalance) {
+  runner.engine().LoadSceneNow(1);
+  runner.Step();
+  for (auto key : {game::keys::floorLevel, game::keys::wallLevel, game::keys::decorLevel})
+    EXPECT_EQ(store.GetInt(key, -1), 0) << key;
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 200);
+  EXPECT_EQ(um().balance, 200);  // re-read after the grant
+  EXPECT_EQ(um().balancetext->text, "200");
+  EXPECT_EQ(game::GameManager::instance->balanceText->text, "200");
+  EXPECT_FALSE(um().upgradeEnvironment->activeSelf());
+}
+
+TEST_F(StylingSceneTest, TheRoomSellsAnUpgradeAndOffersTheUnaffordableOneForAnAd) {
+  runner.engine().LoadSceneNow(1);
+  ASSERT_TRUE(runner.StepUntil([&] { return ThriftReady(); }, 600));
+  runner.Tap(ScreenCentreOf(*GameObject::Find("RoomButton")));
+  runner.Step(5);
+  ASSERT_TRUE(um().isRoomOpen());
+  EXPECT_TRUE(um().upgradeUIPanel->activeInHierarchy());
+  EXPECT_TRUE(um().upgradeEnvironment->activeSelf());
+  EXPECT_EQ(um().menuUpgradeCam->priority, 11);
+
+  runner.Tap(ScreenCentreOf(um().floorBuyButton->gameObject()));
+  EXPECT_EQ(store.GetInt(game::keys::floorLevel, -1), 1);
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 80);
+  EXPECT_EQ(um().floorRenderer->sharedMaterial()->name, "FloorParquet");
+  EXPECT_EQ(um().floorLevelHeader->text, "Level 1");
+
+  // 80 does not buy the wall (100): its tag is a free offer behind a rewarded video.
+  EXPECT_EQ(um().price3->transform().GetChild(0).GetComponent<Text>()->text, "FREE");
+  runner.Tap(ScreenCentreOf(um().wallBuyButton->gameObject()));
+  ASSERT_EQ(services.CallsOf("ShowRewardedAd").size(), 1u);
+  services.DeliverAll();
+  EXPECT_EQ(store.GetInt(game::keys::wallLevel, -1), 1);
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 80);
+
+  runner.Tap(ScreenCentreOf(um().upgradeUIPanel->transform().Find("Back")->gameObject()));
+  runner.Step(5);
+  EXPECT_FALSE(um().isRoomOpen());
+  EXPECT_FALSE(um().upgradeEnvironment->activeSelf());
+  EXPECT_TRUE(game::GameManager::instance->gameObject().activeSelf());
+  EXPECT_LT(um().menuUpgradeCam->priority, 10);
+}
+
+TEST_F(StylingSceneTest, AStylingStepIsPlayedThroughItsPanelsWithThePointer) {
+  runner.engine().LoadSceneNow(1);
+  game::CustomizeStep* step = PlayToStyling();
+  ASSERT_NE(step, nullptr);
+  ASSERT_EQ(step->gameObject().name, "TopCustomize");
+  ASSERT_TRUE(runner.StepUntil([&] { return step->topTex && step->topTex->activeInHierarchy(); }, 200));
+  GameObject& garment = step->targetModel->gameObject();
+
+  TapOption(step->topTex.get(), 1);  // denim, free
+  EXPECT_EQ(Worn(garment), "Denim");
+  EXPECT_EQ(store.GetInt(game::keys::TopNum, -1), 1);
+  services.DeliverAll();
+  TapOption(step->topCol.get(), 3);
+  EXPECT_EQ(store.GetInt(game::keys::TopColor, -1), 3);
+  services.DeliverAll();
+
+  // Option 4 costs 100 of the 200 granted: nothing until the purchase after the interstitial.
+  auto* lock = step->topTex->transform().GetChild(4).GetComponent<game::ItemLockedState>();
+  ASSERT_TRUE(lock->LockedState());
+  EXPECT_EQ(lock->costText->text, "100");
+  TapOption(step->topTex.get(), 4);
+  EXPECT_EQ(store.GetInt(game::keys::TopNum, -1), 1);
+  services.DeliverAll();
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 100);
+  EXPECT_EQ(store.GetInt(game::keys::TopNum, -1), 4);
+  EXPECT_FALSE(lock->lockedObj->activeSelf());
+
+  // Done ends the step after its interstitial.
+  Transform* done = step->topTex->transform().parent();
+  while (done && !done->Find("Done")) done = done->parent();
+  ASSERT_NE(done, nullptr);
+  runner.Tap(ScreenCentreOf(done->Find("Done")->gameObject()));
+  services.DeliverAll();
+  runner.Step();
+  EXPECT_EQ(game::StepsManager::instance->GetCurrentStep()->gameObject().name, "BottomCustomize");
+}
+
+}  // namespace
