@@ -67,9 +67,9 @@ Template CommentBubble() {
     comment.DisplayName = kCommenters;
     comment.DisplayComments = kCommentLines;
     comment.Image = AddImage(MakeRect("Face", rect, {0.0f, 0.5f}, {50, 0}, {64, 64}), nullptr, Color(1, 1, 1, 1));
-    comment.Name = AddText(MakeRect("Name", rect, {0.0f, 0.5f}, {270, 0}, {300, 60}), "", 32, palette::iconPink,
+    comment.Name = AddText(MakeRect("Name", rect, {0.0f, 0.5f}, {110, 0}, {260, 60}), "", 32, palette::iconPink,
                            TextAnchor::MiddleLeft, true);
-    comment.Comments = AddText(MakeRect("Line", rect, {0.0f, 0.5f}, {640, 0}, {460, 60}), "", 32, palette::ink,
+    comment.Comments = AddText(MakeRect("Line", rect, {0.0f, 0.5f}, {380, 0}, {500, 60}), "", 32, palette::ink,
                                TextAnchor::MiddleLeft);
   }};
   t.uiRoot = true;
@@ -161,11 +161,11 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   recap.gameObject().AddComponent<game::ForCommentsUse>().on = false;
   RectTransform& card = MakeRect("Post", recap, {0.5f, 0.5f}, {0, 250}, {900, 1100});
   AddImage(card, Sprites::RoundedRect(44), Color(1, 1, 1, 1));
-  RectTransform& ring = MakeRect("AvatarRing", card, {0.0f, 1.0f}, {80, -70}, {100, 100});
+  RectTransform& ring = MakeRect("AvatarRing", card, {0.0f, 1.0f}, {70, -14}, {100, 100});
   AddImage(ring, Sprites::Circle(128), palette::pink);
   outro.icon = AddImage(MakeRect("Avatar", ring, {0.5f, 0.5f}, {0, 0}, {90, 90}), AvatarSprites()[0], Color(1, 1, 1, 1));
   outro.icons = AvatarSprites();
-  outro.username = AddText(MakeRect("Name", card, {0.0f, 1.0f}, {400, -70}, {560, 70}), "", 42, palette::ink,
+  outro.username = AddText(MakeRect("Name", card, {0.0f, 1.0f}, {190, -29}, {600, 70}), "", 42, palette::ink,
                            TextAnchor::MiddleLeft, true);
   auto& picture = MakeRect("Picture", card, {0.5f, 1.0f}, {0, -130}, {760, 760}).gameObject().AddComponent<RawImage>();
   outro.pictureImage = picture;
@@ -175,7 +175,7 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   AddImage(MakeRect("CashCoin", card, {1.0f, 0.0f}, {-260, 153}, {64, 64}), CoinSprite(), Color(1, 1, 1, 1));
   outro.collectedCash = AddText(MakeRect("Cash", card, {1.0f, 0.0f}, {-50, 150}, {200, 70}), "0", 46,
                                 palette::iconSun, TextAnchor::MiddleLeft, true);
-  outro.postComment = AddText(MakeRect("Comment", card, {0.5f, 0.0f}, {0, 70}, {780, 80}), "", 36, palette::ink,
+  outro.postComment = AddText(MakeRect("Comment", card, {0.5f, 0.0f}, {0, 30}, {780, 90}), "", 32, palette::ink,
                               TextAnchor::MiddleLeft);
 
   // Under the card: the comment bubbles, or the unlock track while it runs.
@@ -187,13 +187,13 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
 
   RectTransform& unlock = MakeRect("UnlockTrack", recap, {0.5f, 0.5f}, {0, -430}, {960, 220});
   AddImage(unlock, Sprites::RoundedRect(40), Color(1, 1, 1, 0.95f));
-  outro.iconUI = AddImage(MakeRect("Icon", unlock, {0.0f, 0.5f}, {110, 0}, {150, 150}), UnlockIconsLocked()[0],
+  outro.iconUI = AddImage(MakeRect("Icon", unlock, {0.0f, 0.5f}, {90, 0}, {150, 150}), UnlockIconsLocked()[0],
                           Color(1, 1, 1, 1));
   outro.iconsLocked = UnlockIconsLocked();
   outro.iconsUnlocked = UnlockIconsUnlocked();
-  AddText(MakeRect("Caption", unlock, {0.0f, 1.0f}, {210, -40}, {600, 60}), "Next style unlock", 36, palette::ink,
+  AddText(MakeRect("Caption", unlock, {0.0f, 1.0f}, {290, -40}, {600, 60}), "Next style unlock", 36, palette::ink,
           TextAnchor::MiddleLeft, true);
-  RectTransform& track = MakeRect("Slider", unlock, {0.0f, 0.5f}, {210, -25}, {560, 56});
+  RectTransform& track = MakeRect("Slider", unlock, {0.0f, 0.5f}, {290, -25}, {500, 56});
   AddImage(track, Sprites::RoundedRect(28), Color(0.92f, 0.88f, 0.95f, 1));
   RectTransform& fillArea = MakeStretched("FillArea", track);
   RectTransform& fill = MakeStretched("Fill", fillArea);
@@ -203,13 +203,13 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   slider.interactable = false;
   slider.value = 0.0f;
   outro.unlockSlider = slider;
-  outro.sliderText = AddText(MakeRect("Percent", unlock, {1.0f, 0.5f}, {-70, -20}, {120, 60}), "0%", 38,
+  outro.sliderText = AddText(MakeRect("Percent", unlock, {1.0f, 0.5f}, {-30, -25}, {130, 60}), "0%", 38,
                              palette::ink, TextAnchor::MiddleCenter, true);
   unlock.gameObject().SetActive(false);
   outro.unlockObject = unlock.gameObject();
 
   outro.sellButton = SellPair("SellButton", recap, {0.5f, 0.0f}, {0, 190}, outro);
-  RectTransform& hint = MakeRect("SellHint", recap, {0.5f, 0.0f}, {0, 300}, {700, 60});
+  RectTransform& hint = MakeRect("SellHint", recap, {0.5f, 0.0f}, {0, 345}, {800, 60});
   AddText(MakeStretched("Label", hint), "Watch a video to earn three times as much", 32, palette::ink);
   outro.sellButton2 = hint.gameObject();
   outro.sellButton->SetActive(false);

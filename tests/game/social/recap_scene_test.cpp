@@ -73,6 +73,18 @@ class RecapSceneTest : public hemloft::testing::GameSceneFixture {
     }
   }
   static Button& Pressable(GameObject& g) { return *g.GetComponent<Button>(); }
+  // Spawns the rack's first level and goes straight to the shoot: the steps before it are
+  // other players' business.
+  void ToPhotoMode() {
+    Destroy(gm().transform().GetChild(0).gameObject());
+    gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
+    runner.Step(3);
+    gm().ShowAvatarPage(false);  // day one offers the character choice; the player closes it
+    for (int guard = 0; guard < 20 && !dynamic_cast<game::PhotoMode*>(step()); ++guard) {
+      game::StepsManager::instance->NextStep();
+      runner.Step(2);
+    }
+  }
 
   static inline Application* app_ = nullptr;
   std::shared_ptr<RenderSystem> renderSystem;
@@ -80,15 +92,7 @@ class RecapSceneTest : public hemloft::testing::GameSceneFixture {
 };
 
 TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
-  Destroy(gm().transform().GetChild(0).gameObject());
-  gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
-  runner.Step(3);
-  gm().ShowAvatarPage(false);  // day one offers the character choice; the player closes it
-  // Straight to the shoot: the steps before it are other players' business.
-  for (int guard = 0; guard < 20 && !dynamic_cast<game::PhotoMode*>(step()); ++guard) {
-    game::StepsManager::instance->NextStep();
-    runner.Step(2);
-  }
+  ToPhotoMode();
   auto* photo = dynamic_cast<game::PhotoMode*>(step());
   ASSERT_NE(photo, nullptr);
   runner.RunFor(1.0f);
@@ -152,6 +156,30 @@ TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
   runner.RunFor(0.3f);
   Shot("full_view.png");
   EXPECT_TRUE(game::GalleryManager::instance->fullviewGallery->activeSelf());
+}
+
+TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOnce) {
+  store.SetInt(game::keys::ToUnlock, 3);
+  store.SetInt(game::keys::PhotoCount, 6);
+  store.SetInt(game::keys::levelCount, 6);
+  runner.engine().LoadSceneNow(1);
+  runner.Step(2);
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  Pressable(*photo->finishButton).Press();
+  services.DeliverAll();
+  runner.Step(2);
+  auto* outro = dynamic_cast<game::Outro*>(step());
+  ASSERT_NE(outro, nullptr);
+  EXPECT_TRUE(outro->sellButton->activeSelf());
+  EXPECT_FALSE(outro->unlockObject->activeSelf());
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
+  runner.RunFor(3.0f);
+  EXPECT_TRUE(outro->commentObject->activeInHierarchy());
+  EXPECT_GT(outro->commentObject->transform().childCount(), 0) << "comment bubbles come in";
+  Shot("recap_comments.png");
+  EXPECT_EQ(store.GetInt(game::keys::ToUnlock), 3);
 }
 
 }  // namespace
