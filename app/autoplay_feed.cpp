@@ -57,10 +57,33 @@ class FeedPlayer : public StepPlayer {
         }
       return true;
     }
+    // The promotion of another game, now and then: a look at its video, then closed.
+    Transform* profile = back.transform().parent();
+    if (!profile) return false;
+    Transform* screen = profile->parent();
+    if (Transform* promoT = screen ? screen->Find("Promotion") : nullptr) {
+      GameObject* promo = &promoT->gameObject();
+      if (promo->activeInHierarchy()) {
+        if (Transform* close = promo->transform().Find("Card/Close"))
+          if (auto p = PressablePoint(close->GetComponent<Button>())) {
+            ctx.pointer.Wait(ctx.Between(90, 150)).Tap(*p).Wait(30);
+            return true;
+          }
+        return true;
+      }
+      if (!promoSeen_ && ctx.Chance(0.5)) {
+        promoSeen_ = true;
+        if (Transform* more = profile->Find("MoreGames"))
+          if (auto p = PressablePoint(more->GetComponent<Button>())) {
+            ctx.pointer.Tap(*p).Wait(30);
+            return true;
+          }
+      }
+    }
     // A name, once per player.
     if (Prefs::GetString(game::keys::Username, "").empty() && !typed_) {
       typed_ = true;
-      for (InputField* field : back.transform().parent()->gameObject().GetComponentsInChildren<InputField>())
+      for (InputField* field : profile->gameObject().GetComponentsInChildren<InputField>())
         if (auto p = PressablePoint(field)) {
           static const char* names[] = {"Ada <b>Stitch</b>", "Mo Remakes", "Lina Loop", "Kit & Thread"};
           ctx.pointer.Tap(*p).Wait(10).Type(names[ctx.Between(0, 3)]).Wait(10).Key(KeyCode::Return).Wait(30);
@@ -90,6 +113,7 @@ class FeedPlayer : public StepPlayer {
   Ref<game::Step> seen_;
   int looked_ = 0;
   bool typed_ = false;
+  bool promoSeen_ = false;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprites.h"
+#include "engine/video/video_surface.h"
+#include "game/economy/other_games_video_promotion.h"
 #include "game/social/gallery_manager.h"
 #include "game/social/gallery_username.h"
 #include "game/social/player_name.h"
@@ -166,6 +168,36 @@ FeedUI BuildFeedUI() {
   out.fullViewClose = close;
   full.gameObject().SetActive(false);
   gallery.fullviewGallery = full.gameObject();
+
+  // "More games": a short video of another game and the way to its store page.
+  Button& more = PillButton("MoreGames", profile, {1.0f, 1.0f}, {-30, -60}, {320, 96}, "More games", palette::mint);
+  RectTransform& promo = MakeStretched("Promotion", screen);
+  AddImage(promo, nullptr, Color(0.1f, 0.07f, 0.13f, 0.92f));
+  RectTransform& promoCard = MakeRect("Card", promo, {0.5f, 0.5f}, {0, 0}, {960, 900});
+  AddImage(promoCard, Sprites::RoundedRect(44), palette::cream);
+  Text& gameName = AddText(MakeRect("GameName", promoCard, {0.5f, 1.0f}, {0, -50}, {860, 90}), "", 56, palette::ink,
+                           TextAnchor::MiddleCenter, true);
+  auto& video = MakeRect("Video", promoCard, {0.5f, 0.5f}, {0, 20}, {860, 484}).gameObject().AddComponent<RawImage>();
+  auto& surface = video.gameObject().AddComponent<VideoSurface>();
+  surface.targetImage = video;
+  auto& promotion = promo.gameObject().AddComponent<game::OtherGamesVideoPromotion>();
+  promotion.gameNameText = gameName;
+  promotion.videoPlayer = surface;
+  const char* games[] = {"Knit Rush", "Button Bay", "Patchwork Pals"};
+  for (int i = 0; i < 3; ++i) promotion.promotions.push_back(game::VideoPromotion{games[i], "", "", PromotionClip(i)});
+  Ref<game::OtherGamesVideoPromotion> promoRef(promotion);
+  PillButton("Get", promoCard, {0.5f, 0.0f}, {-170, 50}, {300, 110}, "Get it", palette::pink).onClick.AddListener([promoRef] {
+    if (auto* p = promoRef.get()) p->OpenPromotionURL();
+  });
+  Ref<GameObject> promoObject(promo.gameObject());
+  PillButton("Close", promoCard, {0.5f, 0.0f}, {170, 50}, {300, 110}, "Close", palette::lilac).onClick.AddListener([promoObject] {
+    if (GameObject* p = promoObject.get()) p->SetActive(false);
+  });
+  more.onClick.AddListener([promoObject] {
+    if (GameObject* p = promoObject.get()) p->SetActive(true);
+  });
+  promo.gameObject().SetActive(false);
+  out.promotion = promo.gameObject();
 
   screen.gameObject().SetActive(false);
   return out;

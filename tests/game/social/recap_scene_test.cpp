@@ -15,6 +15,8 @@
 #include "engine/storage/picture_store.h"
 #include "engine/storage/png_codec.h"
 #include "engine/ui/button.h"
+#include "engine/video/video_surface.h"
+#include "game/economy/other_games_video_promotion.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
@@ -156,6 +158,16 @@ TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
   runner.RunFor(0.3f);
   Shot("full_view.png");
   EXPECT_TRUE(game::GalleryManager::instance->fullviewGallery->activeSelf());
+
+  // "More games" plays another game's video.
+  game::GalleryManager::instance->CloseFullView();
+  GameObject* screen = game::GalleryManager::instance->galleryObj.get();
+  Pressable(screen->transform().Find("Profile/MoreGames")->gameObject()).Press();
+  runner.RunFor(0.5f);
+  auto* promotion = screen->transform().Find("Promotion")->gameObject().GetComponent<game::OtherGamesVideoPromotion>();
+  ASSERT_NE(promotion->currentPromotion, nullptr);
+  EXPECT_TRUE(promotion->videoPlayer->player.isPlaying());
+  Shot("promotion.png");
 }
 
 TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOnce) {
