@@ -106,8 +106,8 @@ std::vector<std::shared_ptr<Material>> WallLooks() {
         c.Polyline(d, 3, Color(0.95f, 0.8f, 0.45f), true);
       }
   }, Color(0.74f, 0.66f, 0.92f));
-  return {Surface("WallPaint", paint, {2, 1}), Surface("WallStripes", stripes, {4, 2}),
-          Surface("WallDots", dots, {5, 2.5f}), Surface("WallDiamonds", diamonds, {4, 2})};
+  return {Surface("WallPaint", paint, {1.2f, 1}), Surface("WallStripes", stripes, {2.5f, 2}),
+          Surface("WallDots", dots, {3, 2.5f}), Surface("WallDiamonds", diamonds, {2.5f, 2})};
 }
 
 GameObject& Box(const std::string& name, Transform& parent, Vec3 position, Vec3 scale, Color color,
@@ -136,41 +136,41 @@ void DecorationStages(Transform& parent) {
   };
   {  // a full-length mirror
     Transform& s = stage("Mirror");
-    Box("Frame", s, {-2.2f, 1.2f, 2.85f}, {0.9f, 1.9f, 0.06f}, Color(0.95f, 0.78f, 0.45f));
-    Box("Glass", s, {-2.2f, 1.2f, 2.8f}, {0.75f, 1.75f, 0.04f}, Color(0.78f, 0.9f, 0.98f));
+    Box("Frame", s, {-1.35f, 1.2f, 2.85f}, {0.8f, 1.8f, 0.06f}, Color(0.95f, 0.78f, 0.45f));
+    Box("Glass", s, {-1.35f, 1.2f, 2.8f}, {0.66f, 1.66f, 0.04f}, Color(0.78f, 0.9f, 0.98f));
   }
   {  // a round rug and a plant
     Transform& s = stage("RugAndPlant");
-    Box("Rug", s, {0.2f, 0.011f, 0.6f}, {2.6f, 0.02f, 1.7f}, Color(0.98f, 0.6f, 0.72f), primitives::Sphere(0.5f, 8, 32));
-    Box("Pot", s, {2.4f, 0.25f, 2.3f}, {0.45f, 0.5f, 0.45f}, Color(0.93f, 0.55f, 0.42f));
-    Ball("Leaves", s, {2.4f, 0.85f, 2.3f}, {0.8f, 0.9f, 0.8f}, Color(0.35f, 0.7f, 0.45f));
+    Box("Rug", s, {0.1f, 0.011f, 1.0f}, {2.4f, 0.02f, 1.5f}, Color(0.98f, 0.6f, 0.72f), primitives::Sphere(0.5f, 8, 32));
+    Box("Pot", s, {1.55f, 0.25f, 2.4f}, {0.45f, 0.5f, 0.45f}, Color(0.93f, 0.55f, 0.42f));
+    Ball("Leaves", s, {1.55f, 0.85f, 2.4f}, {0.8f, 0.9f, 0.8f}, Color(0.35f, 0.7f, 0.45f));
   }
   {  // a sofa
     Transform& s = stage("Sofa");
     const Color velvet(0.6f, 0.5f, 0.9f);
-    Box("Seat", s, {0.6f, 0.35f, 2.3f}, {2.2f, 0.45f, 0.9f}, velvet);
-    Box("Back", s, {0.6f, 0.85f, 2.7f}, {2.2f, 0.7f, 0.25f}, velvet);
-    Box("ArmLeft", s, {-0.5f, 0.55f, 2.35f}, {0.25f, 0.55f, 0.9f}, velvet);
-    Box("ArmRight", s, {1.7f, 0.55f, 2.35f}, {0.25f, 0.55f, 0.9f}, velvet);
-    Ball("Cushion", s, {0.1f, 0.75f, 2.45f}, {0.45f, 0.4f, 0.18f}, Color(1.0f, 0.85f, 0.45f));
+    Box("Seat", s, {0.0f, 0.3f, 2.35f}, {1.6f, 0.4f, 0.8f}, velvet);
+    Box("Back", s, {0.0f, 0.75f, 2.72f}, {1.6f, 0.65f, 0.22f}, velvet);
+    Box("ArmLeft", s, {-0.8f, 0.5f, 2.38f}, {0.22f, 0.5f, 0.8f}, velvet);
+    Box("ArmRight", s, {0.8f, 0.5f, 2.38f}, {0.22f, 0.5f, 0.8f}, velvet);
+    Ball("Cushion", s, {-0.35f, 0.68f, 2.5f}, {0.45f, 0.4f, 0.18f}, Color(1.0f, 0.85f, 0.45f));
   }
   {  // a clothes rail with the remade pieces
     Transform& s = stage("Rail");
     const Color metal(0.85f, 0.86f, 0.9f);
-    Box("PoleLeft", s, {-3.1f, 0.9f, 1.2f}, {0.05f, 1.8f, 0.05f}, metal);
-    Box("PoleRight", s, {-3.1f, 0.9f, -0.4f}, {0.05f, 1.8f, 0.05f}, metal);
-    Box("Bar", s, {-3.1f, 1.75f, 0.4f}, {0.05f, 0.05f, 1.7f}, metal);
+    Box("PoleLeft", s, {-1.7f, 0.9f, 1.4f}, {0.05f, 1.8f, 0.05f}, metal);
+    Box("PoleRight", s, {-1.7f, 0.9f, -0.2f}, {0.05f, 1.8f, 0.05f}, metal);
+    Box("Bar", s, {-1.7f, 1.75f, 0.6f}, {0.05f, 0.05f, 1.7f}, metal);
     const Color clothes[4] = {palette::pink, palette::mint, Color(1.0f, 0.86f, 0.45f), palette::lilac};
-    for (int k = 0; k < 4; ++k) Box("Piece" + std::to_string(k), s, {-3.1f, 1.3f, 1.0f - k * 0.4f}, {0.08f, 0.8f, 0.34f}, clothes[k]);
+    for (int k = 0; k < 4; ++k) Box("Piece" + std::to_string(k), s, {-1.7f, 1.3f, 1.2f - k * 0.4f}, {0.08f, 0.8f, 0.34f}, clothes[k]);
   }
   {  // a dressing table with a string of lights
     Transform& s = stage("DressingTable");
-    Box("Table", s, {2.3f, 0.75f, 2.6f}, {1.3f, 0.08f, 0.55f}, Color(0.98f, 0.95f, 0.92f));
-    Box("LegL", s, {1.75f, 0.37f, 2.6f}, {0.08f, 0.75f, 0.45f}, Color(0.98f, 0.95f, 0.92f));
-    Box("LegR", s, {2.85f, 0.37f, 2.6f}, {0.08f, 0.75f, 0.45f}, Color(0.98f, 0.95f, 0.92f));
-    Ball("Mirror", s, {2.3f, 1.4f, 2.85f}, {0.8f, 0.9f, 0.05f}, Color(0.8f, 0.92f, 0.98f));
+    Box("Table", s, {1.3f, 0.75f, 2.6f}, {0.9f, 0.08f, 0.5f}, Color(0.98f, 0.95f, 0.92f));
+    Box("LegL", s, {0.9f, 0.37f, 2.6f}, {0.08f, 0.75f, 0.45f}, Color(0.98f, 0.95f, 0.92f));
+    Box("LegR", s, {1.7f, 0.37f, 2.6f}, {0.08f, 0.75f, 0.45f}, Color(0.98f, 0.95f, 0.92f));
+    Ball("Mirror", s, {1.3f, 1.35f, 2.85f}, {0.6f, 0.75f, 0.05f}, Color(0.8f, 0.92f, 0.98f));
     for (int k = 0; k < 9; ++k) {
-      const float x = -2.8f + k * 0.7f, y = 2.9f - 0.12f * std::sin(k * 0.78f);
+      const float x = -1.8f + k * 0.45f, y = 2.9f - 0.12f * std::sin(k * 0.78f);
       Ball("Light" + std::to_string(k), s, {x, y, 2.9f}, Vec3(0.12f), k % 2 ? Color(1.0f, 0.9f, 0.5f) : Color(1.0f, 0.7f, 0.8f));
     }
   }
@@ -260,20 +260,22 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   GameObject& decorParent = GameObject::Create("DecorTrack", &r);
   decorParent.AddComponent<game::UpgradePrices>().prices = {0, 150, 300, 500, 800};
 
-  GameObject& floor = Box("Floor", r, {0, -0.05f, 0.8f}, {7.0f, 0.1f, 4.6f}, Color::white());
-  GameObject& wall = Box("Wall", r, {0, 1.6f, 3.0f}, {7.0f, 3.3f, 0.1f}, Color::white());
-  Box("SideWall", r, {-3.5f, 1.6f, 0.8f}, {0.1f, 3.3f, 4.6f}, Color(0.95f, 0.9f, 0.88f));
-  Box("Skirting", r, {0, 0.06f, 2.93f}, {7.0f, 0.12f, 0.04f}, Color::white());
-  Box("Window", r, {1.4f, 1.9f, 2.93f}, {1.3f, 1.1f, 0.04f}, Color(0.75f, 0.88f, 1.0f));
-  Box("WindowFrame", r, {1.4f, 1.9f, 2.95f}, {1.45f, 1.25f, 0.03f}, Color::white());
+  GameObject& floor = Box("Floor", r, {0, -0.05f, 0.8f}, {4.0f, 0.1f, 4.6f}, Color::white());
+  GameObject& wall = Box("Wall", r, {0, 1.6f, 3.0f}, {4.0f, 3.3f, 0.1f}, Color::white());
+  Box("SideWall", r, {-2.0f, 1.6f, 0.8f}, {0.1f, 3.3f, 4.6f}, Color(0.95f, 0.9f, 0.88f));
+  Box("SideWallRight", r, {2.0f, 1.6f, 0.8f}, {0.1f, 3.3f, 4.6f}, Color(0.95f, 0.9f, 0.88f));
+  Box("Skirting", r, {0, 0.06f, 2.93f}, {4.0f, 0.12f, 0.04f}, Color::white());
+  Box("Window", r, {0.5f, 2.05f, 2.93f}, {1.1f, 0.9f, 0.04f}, Color(0.75f, 0.88f, 1.0f));
+  Box("WindowFrame", r, {0.5f, 2.05f, 2.95f}, {1.25f, 1.05f, 0.03f}, Color::white());
 
   GameObject& stages = GameObject::Create("Decorations", &r);
   DecorationStages(stages.transform());
   auto& decorations = stages.AddComponent<game::RoomDecorations>();
 
   GameObject& cam = GameObject::Create("RoomCamera", &r);
-  cam.transform().localPosition = {0.4f, 2.1f, -3.6f};
-  cam.transform().LookAt(r.TransformPoint({0.0f, 0.9f, 1.6f}));
+  // Back far enough for the whole room, aimed low so it sits above the upgrade panel.
+  cam.transform().localPosition = {0.0f, 2.6f, -6.2f};
+  cam.transform().LookAt(r.TransformPoint({0.0f, -0.1f, 1.6f}));
   auto& roomCam = cam.AddComponent<VirtualCamera>();
   roomCam.priority = 0;
 
@@ -281,22 +283,23 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   RectTransform& panel = MakeStretched("UpgradePanel", canvas);
   panel.gameObject().SetActive(false);
   RectTransform& top = MakeRect("Header", panel, {0.5f, 1.0f}, {0, -150}, {1000, 140});
-  AddText(MakeRect("Title", top, {0.0f, 0.5f}, {250, 0}, {480, 120}), "My room", 72, palette::ink, TextAnchor::MiddleLeft,
+  AddText(MakeRect("Title", top, {0.0f, 0.5f}, {190, 0}, {440, 120}), "My room", 64, palette::ink, TextAnchor::MiddleLeft,
           true);
-  RectTransform& balancePill = MakeRect("Balance", top, {1.0f, 0.5f}, {-150, 0}, {260, 100});
+  RectTransform& balancePill = MakeRect("Balance", top, {1.0f, 0.5f}, {-30, 0}, {300, 100});
   AddImage(balancePill, Sprites::RoundedRect(50), Color::white());
   AddImage(MakeRect("Coin", balancePill, {0.0f, 0.5f}, {44, 0}, {56, 56}), Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f));
-  Text& balance = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-92, 0}, {150, 90}), "0", 46, palette::ink,
+  Text& balance = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-30, 0}, {180, 90}), "0", 46, palette::ink,
                           TextAnchor::MiddleRight, true);
   balancePill.gameObject().AddComponent<game::BalanceUpdater>().balanceText = balance;
 
-  RectTransform& card = MakeRect("Tracks", panel, {0.5f, 0.0f}, {0, 40}, {1000, 700});
+  // Clear of the banner along the bottom edge.
+  RectTransform& card = MakeRect("Tracks", panel, {0.5f, 0.0f}, {0, 140}, {1000, 660});
   AddImage(card, Sprites::RoundedRect(56), palette::cream);
-  AddText(MakeRect("Heading", card, {0.5f, 1.0f}, {0, -50}, {800, 70}), "Upgrade your room", 48, palette::ink,
+  AddText(MakeRect("Heading", card, {0.5f, 1.0f}, {0, -22}, {800, 70}), "Upgrade your room", 48, palette::ink,
           TextAnchor::MiddleCenter, true);
-  const TrackRow floorRow = Row(card, "Floor", -180, TrackIcon(0), Color(0.8f, 0.62f, 0.44f));
-  const TrackRow wallRow = Row(card, "Wall", -370, TrackIcon(1), palette::mint);
-  const TrackRow decorRow = Row(card, "Decor", -560, TrackIcon(2), palette::pink);
+  const TrackRow floorRow = Row(card, "Floor", -110, TrackIcon(0), Color(0.8f, 0.62f, 0.44f));
+  const TrackRow wallRow = Row(card, "Wall", -290, TrackIcon(1), palette::mint);
+  const TrackRow decorRow = Row(card, "Decor", -470, TrackIcon(2), palette::pink);
 
   RectTransform& back = MakeRect("Back", panel, {0.0f, 1.0f}, {100, -150}, {110, 110});
   AddImage(back, Sprites::Circle(128), Color::white());

@@ -141,14 +141,15 @@ std::vector<Ref<VirtualCamera>> StylingCameras(Transform& root) {
     const char* name;
     Vec3 position, lookAt;
   };
-  // The option sheet covers the lower half of the screen, so each camera aims below the part it
+  // The option sheet covers the lower part of the screen (half for the garments, a quarter or a
+  // third for worn items), so each camera aims below the part it
   // frames, which then sits in the upper half.
   const Shot shots[9] = {
       {"Selection", {0, 1.2f, -3.6f}, {0, 0.95f, 0}}, {"Top", {0, 1.15f, -2.0f}, {0, 0.63f, 0}},
       {"Bottom", {0, 0.45f, -3.0f}, {0, -0.35f, 0}},  {"Dress", {0, 0.85f, -3.0f}, {0, 0.1f, 0}},
-      {"HipBelt", {0, 0.95f, -1.6f}, {0, 0.47f, 0}},  {"Shoe", {0, 0.45f, -1.6f}, {0, -0.33f, 0}},
-      {"Accessory", {0, 1.45f, -1.3f}, {0, 1.05f, 0}}, {"Hair", {0, 1.65f, -1.4f}, {0, 1.2f, 0}},
-      {"WaistBelt", {0, 1.05f, -1.6f}, {0, 0.59f, 0}}};
+      {"HipBelt", {0, 0.95f, -1.6f}, {0, 0.72f, 0}},  {"Shoe", {0, 0.5f, -1.6f}, {0, -0.08f, 0}},
+      {"Accessory", {0, 1.45f, -1.3f}, {0, 1.25f, 0}}, {"Hair", {0, 1.65f, -1.4f}, {0, 1.4f, 0}},
+      {"WaistBelt", {0, 1.05f, -1.6f}, {0, 0.84f, 0}}};
   GameObject& parent = GameObject::Create("StylingCameras", &root);
   std::vector<Ref<VirtualCamera>> out;
   for (const Shot& s : shots) {
@@ -249,11 +250,11 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
   } else if (cat.state == CustomizeStates::shoeState) {
     std::vector<OptionIcon> icons{Icon(NoneIcon())};
     for (int k = 1; k <= kBootsCount; ++k) icons.push_back(Icon(BootIcon(k)));
-    groups.push_back({"Shoes", icons, cat.state, false, false, 5, 150, op(&game::CustomizeStep::ShoeChange)});
+    groups.push_back({"", icons, cat.state, false, false, 5, 150, op(&game::CustomizeStep::ShoeChange)});
   } else if (cat.state == CustomizeStates::accState) {
     std::vector<OptionIcon> icons{Icon(NoneIcon())};
     for (int k = 1; k <= kNecklaceCount; ++k) icons.push_back(Icon(NecklaceIcon(k)));
-    groups.push_back({"Necklaces", icons, cat.state, false, false, 4, 150, op(&game::CustomizeStep::AccessoriesChange)});
+    groups.push_back({"", icons, cat.state, false, false, 4, 150, op(&game::CustomizeStep::AccessoriesChange)});
   } else if (cat.state == CustomizeStates::hairState) {
     // 0: the player's own character's hair; 1: the hair the model came with; then every style.
     std::vector<OptionIcon> icons;
@@ -282,23 +283,23 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
                              CharacterPortrait(head, skin, k, Color(0.86f, 0.96f, 0.92f), 112));
                        },
                        false});
-    groups.push_back({"Hair", icons, cat.state, false, false, 5, 150, op(&game::CustomizeStep::HairChange)});
+    groups.push_back({"", icons, cat.state, false, false, 5, 150, op(&game::CustomizeStep::HairChange)});
   } else {
     const bool waist = cat.state == CustomizeStates::waistBeltState;
     std::vector<OptionIcon> icons{Icon(NoneIcon())};
     for (int k = 1; k <= (waist ? kWaistBeltCount : kHipBeltCount); ++k)
       icons.push_back(Icon(waist ? WaistBeltIcon(k) : HipBeltIcon(k)));
-    groups.push_back({waist ? "Waist belts" : "Hip belts", icons, cat.state, false, false, 5, 150,
+    groups.push_back({"", icons, cat.state, false, false, 5, 150,
                       op(waist ? &game::CustomizeStep::WaistBeltChange : &game::CustomizeStep::HipBeltChange)});
   }
-  float height = 110.0f;
+  float height = 130.0f;
   for (const OptionGroupSpec& g : groups) {
     const int rows = (int(g.icons.size()) + g.columns - 1) / g.columns;
-    height += 56.0f + rows * (g.itemSize + 14.0f) + 12.0f;
+    height += (g.title.empty() ? 0.0f : 56.0f) + rows * (g.itemSize + 14.0f) + 12.0f;
   }
   OptionSheet sheet = BuildOptionSheet(ui, cat.label + std::string("Options"), height);
   sheet.sheet->gameObject().SetActive(false);
-  AddText(MakeRect("Heading", *sheet.sheet, {0.5f, 1.0f}, {0, -68}, {600, 70}), cat.label, 46, palette::ink,
+  AddText(MakeRect("Heading", *sheet.sheet, {0.5f, 1.0f}, {0, -24}, {600, 88}), cat.label, 44, palette::ink,
           TextAnchor::MiddleCenter, true);
   Bind(*sheet.back, ref, [](game::CustomizeStep& s) { s.SelectionStateChange(true); });
   Bind(*sheet.done, ref, [](game::CustomizeStep& s) { s.nextStep(); });

@@ -411,7 +411,7 @@ OptionSheet BuildOptionSheet(Transform& parent, const std::string& name, float h
   AddImage(sheet, Sprites::RoundedRect(56), palette::cream);
   AddImage(MakeRect("Grip", sheet, {0.5f, 1.0f}, {0, -16}, {120, 10}), Sprites::RoundedRect(5), Color(0.23f, 0.16f, 0.3f, 0.18f))
       .raycastTarget = false;
-  RectTransform& body = MakeRect("Body", sheet, {0.5f, 1.0f}, {0, -96}, {1080, height - 96});
+  RectTransform& body = MakeRect("Body", sheet, {0.5f, 1.0f}, {0, -118}, {1080, height - 118});
 
   RectTransform& back = MakeRect("Back", sheet, {0.0f, 1.0f}, {36, -24}, {88, 88});
   AddImage(back, Sprites::Circle(128), Color::white());

@@ -16,7 +16,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
 
 TEST(OptionsTest, ValuesInBothSpellings) {
   auto r = ParseOptions({"--size", "720x1280", "--data-dir=/tmp/x", "--autoplay", "--days", "30",
-                         "--seed=7", "--screenshot", "a.png", "--frames", "3"});
+                         "--seed=7", "--screenshot", "a.png", "--frames", "3", "--screenshot-every", "30"});
   ASSERT_TRUE(r.error.empty()) << r.error;
   EXPECT_EQ(r.options.width, 720);
   EXPECT_EQ(r.options.height, 1280);
@@ -26,6 +26,7 @@ TEST(OptionsTest, ValuesInBothSpellings) {
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(*r.options.screenshot, "a.png");
   EXPECT_EQ(r.options.frames, 3);
+  EXPECT_EQ(r.options.screenshotEvery, 30);
   auto ads = ParseOptions({"--ads", "random:0.25", "--ad-start-delay", "0", "--ad-gap=2.5"});
   ASSERT_TRUE(ads.error.empty()) << ads.error;
   EXPECT_EQ(*ads.options.ads, "random:0.25");
@@ -46,6 +47,7 @@ TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
       {{"--days", "0"}, "--days expects a positive number"},
       {{"--days", "3d"}, "--days"},
       {{"--frames"}, "needs a value"},
+      {{"--screenshot-every", "0"}, "--screenshot-every expects a positive number"},
       {{"--autoplay=yes"}, "takes no value"},
       {{"--seed", "-1"}, "--seed"},
       {{"--data-dir="}, "--data-dir needs a folder"},
@@ -63,7 +65,7 @@ TEST(OptionsTest, HelpListsEveryFlag) {
   std::string help = app::HelpText();
   for (const char* f : {"--help", "--data-dir", "--fullscreen", "--size", "--screenshot", "--frames",
                         "--autoplay", "--days", "--report", "--seed", "--ads", "--ad-start-delay",
-                        "--ad-gap"})
+                        "--ad-gap", "--screenshot-every"})
     EXPECT_NE(help.find(f), std::string::npos) << f;
 }
 
