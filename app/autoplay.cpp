@@ -20,12 +20,15 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
     : engine_(engine), services_(services), rng_(seed) {
   players_.push_back(MakePublisherPlayer());
   players_.push_back(MakeCharacterChoicePlayer());
+  players_.push_back(MakeFeedPlayer());
   players_.push_back(MakeRoomPlayer());
   players_.push_back(MakeThriftShopPlayer());
   players_.push_back(MakeCutPlayer());
   players_.push_back(MakeLineCutPlayer());
   players_.push_back(MakeResizePlayer());
   players_.push_back(MakeStylingPlayer());
+  players_.push_back(MakePhotoPlayer());
+  players_.push_back(MakeRecapPlayer());
   players_.push_back(MakeTapStepPlayer());
 }
 

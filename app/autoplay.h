@@ -48,6 +48,10 @@ std::unique_ptr<StepPlayer> MakeResizePlayer();
 std::unique_ptr<StepPlayer> MakeRoomPlayer();
 // The styling sub-steps: turning the model, options (free, priced, rewarded) and finishing.
 std::unique_ptr<StepPlayer> MakeStylingPlayer();
+// The feed between days, the photo shoot and the recap.
+std::unique_ptr<StepPlayer> MakeFeedPlayer();
+std::unique_ptr<StepPlayer> MakePhotoPlayer();
+std::unique_ptr<StepPlayer> MakeRecapPlayer();
 // Level intros and the tap-to-continue steps.
 std::unique_ptr<StepPlayer> MakeTapStepPlayer();
 

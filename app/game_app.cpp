@@ -22,6 +22,8 @@
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/file_util.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/picture_store.h"
 #include "engine/storage/png_codec.h"
 #include "engine/storage/prefs.h"
 #include "game/character/character_builder.h"
@@ -83,6 +85,7 @@ int RunGame(const Options& options) {
     return 1;
   }
   engine::RemoveLeftoverTempFiles(folder.path);
+  engine::PersistentData::Use(folder.path);
   auto store = std::make_unique<engine::KeyValueStore>(folder.path);
   if (!store->startProblem().empty()) {
     // Playing on would start from defaults over the player's progress; the file is left as it is.
@@ -225,6 +228,9 @@ int RunGame(const Options& options) {
       }
       if (finished) break;
     }
+    // A picture still being written is finished before the run reports or exits.
+    engine::PictureStore::Shared().Flush();
+    engine::PictureStore::Shared().Poll();
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
     report.days = game::PlayJournal::Days();
 

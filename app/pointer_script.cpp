@@ -26,6 +26,20 @@ PointerScript& PointerScript::Release() {
   return *this;
 }
 
+PointerScript& PointerScript::Type(std::string text) {
+  Action a{Action::Kind::Text, {}, 1};
+  a.text = std::move(text);
+  actions_.push_back(std::move(a));
+  return *this;
+}
+
+PointerScript& PointerScript::Key(KeyCode key) {
+  Action a{Action::Kind::Key, {}, 1};
+  a.key = key;
+  actions_.push_back(std::move(a));
+  return *this;
+}
+
 PointerScript& PointerScript::Tap(Vec2 at, int holdFrames) {
   return Press(at).Hold(std::max(0, holdFrames - 1)).Release();
 }
@@ -77,6 +91,24 @@ bool PointerScript::Step(InputState& input) {
     case Action::Kind::Hold:
       if (++a.done >= a.frames) actions_.pop_front();
       break;
+    case Action::Kind::Text: {
+      InputEvent e;
+      e.type = InputEvent::Type::Text;
+      e.text = a.text;
+      input.Queue(e);
+      actions_.pop_front();
+      break;
+    }
+    case Action::Kind::Key: {
+      InputEvent e;
+      e.type = InputEvent::Type::KeyDown;
+      e.key = a.key;
+      input.Queue(e);
+      e.type = InputEvent::Type::KeyUp;
+      input.Queue(e);
+      actions_.pop_front();
+      break;
+    }
     case Action::Kind::Release:
       down_ = false;
       Send(input, InputEvent::Type::PointerUp, position_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "engine/input/input.h"
 #include "engine/math/math.h"
@@ -24,6 +25,11 @@ class PointerScript {
   // Does nothing for `frames` frames (a person looking at the screen).
   PointerScript& Wait(int frames) { return Hold(frames); }
 
+  // Types `text` into the focused field (one text event, as a keyboard's input method sends).
+  PointerScript& Type(std::string text);
+  // Presses and releases a key.
+  PointerScript& Key(engine::KeyCode key);
+
   // A short press and release on one spot.
   PointerScript& Tap(engine::Vec2 at, int holdFrames = 3);
   // Press at `from`, drag to `to` over `frames` frames, release there.
@@ -41,11 +47,13 @@ class PointerScript {
 
  private:
   struct Action {
-    enum class Kind { Press, Move, Hold, Release } kind;
+    enum class Kind { Press, Move, Hold, Release, Text, Key } kind;
     engine::Vec2 to{0.0f};
     int frames = 1;
     int done = 0;
     engine::Vec2 from{0.0f};
+    std::string text{};
+    engine::KeyCode key = engine::KeyCode::None;
   };
   std::deque<Action> actions_;
   engine::Vec2 position_{0.0f};

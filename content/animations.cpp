@@ -45,6 +45,36 @@ std::shared_ptr<const AnimatorController> TransitionController() {
   return controller;
 }
 
+namespace {
+
+// The photo poses (held until the next one) and the reactions of the recap.
+void AddPhotoStates(AnimatorController& c) {
+  // Turn about y, lean to the side and the hop of each pose, in degrees and metres.
+  const Vec3 poses[6] = {{0, 0, 0}, {28, 4, 0}, {-24, -5, 0}, {12, 8, 0.03f}, {-38, 0, 0}, {0, -7, 0.06f}};
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 p = poses[i];
+    const std::string state = "Pose" + std::to_string(i);
+    c.AddState(state, std::make_shared<AnimationClip>(state, 1.5f, true, [p](GameObject& g, float, float n) {
+      // Settles into the pose and breathes a little while it is held.
+      const float breathe = 1.5f * std::sin(n * 6.2831853f);
+      g.transform().SetLocalEulerAngles({0.0f, p.x + breathe, p.y});
+      Vec3 pos = g.transform().localPosition;
+      pos.y = p.z;
+      g.transform().localPosition = pos;
+    }));
+    c.AddAnyStateTransition(state).If("pose" + std::to_string(i));
+  }
+  for (int i = 0; i < 6; ++i) c.AddAnyStateTransition("Happy").If("happy_" + std::to_string(i));
+  for (int i = 0; i < 3; ++i) c.AddAnyStateTransition("Happy").If("happy2_" + std::to_string(i));
+  c.AddState("Sad", std::make_shared<AnimationClip>("Sad", 1.2f, false, [](GameObject& g, float, float n) {
+    g.transform().SetLocalEulerAngles({6.0f * std::sin(n * 3.14159265f), 0.0f, 0.0f});
+  }));
+  c.AddAnyStateTransition("Sad").If("cry");
+  c.AddTransition("Sad", "Idle").ExitTime(1.0f);
+}
+
+}  // namespace
+
 std::shared_ptr<const AnimatorController> CharacterController() {
   static auto controller = [] {
     auto c = std::make_shared<AnimatorController>("Character");
@@ -59,6 +89,7 @@ std::shared_ptr<const AnimatorController> CharacterController() {
     }));
     c->AddAnyStateTransition("Happy").If("start");
     c->AddTransition("Happy", "Idle").ExitTime(1.0f);
+    AddPhotoStates(*c);
     return c;
   }();
   return controller;

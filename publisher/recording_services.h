@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class RecordingServices : public Services {
   bool rewardEarned = true;  // result passed to rewarded callbacks
   ConsentState consent = ConsentState::UNKNOWN;
   std::string privacyPolicyUrl, termsOfUseUrl;
+  std::map<std::string, std::string> promotionStoreUrls;
 
   void Setup() override;
   void ShowBanner() override;
@@ -42,6 +44,10 @@ class RecordingServices : public Services {
   void ShowPrivacySettings() override;
   std::string PrivacyPolicyUrl() override { return privacyPolicyUrl; }
   std::string TermsOfUseUrl() override { return termsOfUseUrl; }
+  std::string PromotionStoreUrl(const std::string& gameName) override {
+    auto it = promotionStoreUrls.find(gameName);
+    return it == promotionStoreUrls.end() ? std::string() : it->second;
+  }
 
   // Runs the oldest pending callback; false when none is pending.
   bool Deliver();

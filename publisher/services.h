@@ -52,6 +52,8 @@ class Services {
   // none. The game opens only https addresses from here.
   virtual std::string PrivacyPolicyUrl() { return {}; }
   virtual std::string TermsOfUseUrl() { return {}; }
+  // The configured store page of a promoted game, empty when there is none.
+  virtual std::string PromotionStoreUrl(const std::string& /*gameName*/) { return {}; }
 
   // The package the game talks to. Until one is installed it is a recording fake that fills
   // every ad at once, so nothing ever calls through a null pointer.

@@ -5,7 +5,9 @@
 #include "content/animations.h"
 #include "content/scenes/room.h"
 #include "content/scenes/scenes.h"
+#include "content/templates/photo_steps.h"
 #include "content/templates/templates.h"
+#include "content/ui/feed_ui.h"
 #include "content/ui/menu_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
@@ -211,6 +213,8 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   upgrades.gameMainObject = managerObject;
   upgrades.persistentPanel = menuUi.menuBar;
   upgrades.noAdsCanvas = NoAdsTemplate();
+  BuildPhotoStudio(gm, registry);
+  BuildFeedUI();
   registry.notEnoughMoney = NotEnoughMoneyTemplate();
 
   // Said on screen when progress cannot be saved: below the menu bar, clear of the buttons at

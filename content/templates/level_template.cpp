@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/animations.h"
+#include "content/templates/photo_steps.h"
 #include "content/templates/tailoring_steps.h"
 #include "content/templates/templates.h"
 #include "content/ui/level_header_ui.h"
@@ -69,9 +70,8 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     AddLineCutStep(tailoring);
     AddResizeStep(tailoring);
     AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
-    AddStepSlot(lists, "PhotoMode", full, fullLook, "Tap to take the photo").AddComponent<game::TapToAdvanceStep>();
-    AddStepSlot(lists, "Outro", full, fullLook, "Tap to post it and start the next day")
-        .AddComponent<game::TapToFinishDayStep>();
+    AddPhotoModeStep(root, lists, runtime, full, fullLook);
+    AddOutroStep(root, lists, runtime, full, fullLook);
 
     AddStepTracker(root, lists);
     ShowHeaderOnIntro(*lists.steps);

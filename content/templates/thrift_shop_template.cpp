@@ -24,6 +24,7 @@
 #include "game/character/character_builder.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/social/gallery_manager.h"
 #include "game/flow/step_start.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/check_clothes_material.h"
@@ -576,6 +577,9 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
     gm.ShowAvatarPage(true);
   });
   sideButton("ShopButton", -790, "$", "Shop", palette::mint, [](game::GameManager& gm) { gm.GoShop(); });
+  sideButton("FeedButton", -1170, "\u2665", "Feed", palette::pink, [](game::GameManager&) {
+    if (game::GalleryManager* feed = game::GalleryManager::instance.get()) feed->OpenGalleryWithButton();
+  });
   sideButton("RoomButton", -980, "\u2302", "Room", Color(1.0f, 0.76f, 0.22f, 1.0f), [](game::GameManager&) {
     if (auto* upgrades = game::UpgradeManager::instance.get()) upgrades->ToUpgradePanel();
   });

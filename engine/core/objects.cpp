@@ -1,5 +1,7 @@
 #include "engine/core/objects.h"
 
+#include "engine/ui/rect_transform.h"
+
 #include "engine/core/engine_impl.h"
 #include "engine/core/log.h"
 
@@ -18,7 +20,7 @@ Engine::Impl& World() {
 GameObject& Instantiate(const Template& t, Transform* parent) {
   Engine::Impl& w = World();
   w.BeginBuild();
-  GameObject& root = GameObject::Create(t.name, parent);
+  GameObject& root = t.uiRoot ? GameObject::CreateWith<RectTransform>(t.name, parent) : GameObject::Create(t.name, parent);
   Ref<GameObject> ref(root);
   if (t.build) t.build(root);
   w.EndBuild();

@@ -13,6 +13,8 @@ class Transform;
 struct Template {
   std::string name;
   std::function<void(GameObject& root)> build;
+  // The root is a UI object (a RectTransform), for templates that a layout or a UI parent holds.
+  bool uiRoot = false;
 
   explicit operator bool() const { return static_cast<bool>(build); }
 };

@@ -58,6 +58,11 @@ void FlipRows(std::uint8_t* pixels, size_t rowBytes, size_t rows) {
 }  // namespace
 
 std::optional<Image> DecodePng(std::span<const std::uint8_t> data, std::string* error) {
+  return DecodePng(data, kMaxPngSide, error);
+}
+
+std::optional<Image> DecodePng(std::span<const std::uint8_t> data, int maxSide, std::string* error) {
+  maxSide = std::clamp(maxSide, 1, kMaxPngSide);
   if (data.empty()) {
     Fail(error, "PNG data is empty");
     return std::nullopt;
@@ -67,7 +72,7 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> data, std::string* 
     Fail(error, "PNG decoder could not be created");
     return std::nullopt;
   }
-  spng_set_image_limits(ctx.get(), kMaxPngSide, kMaxPngSide);
+  spng_set_image_limits(ctx.get(), std::uint32_t(maxSide), std::uint32_t(maxSide));
   spng_set_chunk_limits(ctx.get(), 0x7fffffff, kMaxChunkCache);
   int rc = spng_set_png_buffer(ctx.get(), data.data(), data.size());
   if (rc != 0) {
@@ -115,6 +120,11 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> data, std::string* 
 }
 
 std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::string* error) {
+  return EncodePng(image, PngEncodeOptions{}, error);
+}
+
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, const PngEncodeOptions& options,
+                                                   std::string* error) {
   if (image.width <= 0 || image.height <= 0) {
     Fail(error, "cannot encode an empty image as PNG");
     return std::nullopt;
@@ -138,6 +148,8 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, std::stri
     return std::nullopt;
   }
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, std::clamp(options.compressionLevel, 0, 9));
+  if (!options.adaptiveFilter) spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB);
   spng_ihdr ihdr{};
   ihdr.width = static_cast<std::uint32_t>(image.width);
   ihdr.height = static_cast<std::uint32_t>(image.height);

@@ -92,6 +92,10 @@ class LocalServices : public Services {
   void ShowPrivacySettings() override;
   std::string PrivacyPolicyUrl() override { return config_.privacyPolicyUrl; }
   std::string TermsOfUseUrl() override { return config_.termsOfUseUrl; }
+  std::string PromotionStoreUrl(const std::string& gameName) override {
+    auto it = config_.promotionStoreUrls.find(gameName);
+    return it == config_.promotionStoreUrls.end() ? std::string() : it->second;
+  }
 
   // --- what is on screen now, for tests and tools (null when not shown) ---
   bool adShowing() const { return ad_ != nullptr; }

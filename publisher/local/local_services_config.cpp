@@ -186,6 +186,22 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
         return false;
       }
       (key == "privacyPolicyUrl" ? next.privacyPolicyUrl : next.termsOfUseUrl) = url;
+    } else if (key == "promotionStoreUrls") {
+      // Store pages of the promoted games, by game name; the same rule as the policy pages.
+      if (!value.is_object()) {
+        SetError(error, where + ": \"promotionStoreUrls\" must be an object of game names and https addresses");
+        return false;
+      }
+      next.promotionStoreUrls.clear();
+      for (const auto& [game, address] : value.items()) {
+        const std::string url = address.is_string() ? address.get<std::string>() : std::string();
+        if (url.size() <= 8 || url.compare(0, 8, "https://") != 0 || !engine::Application::IsOpenableURL(url)) {
+          SetError(error, where + ": the store page of " + Quoted(game) +
+                              " must be an https address without spaces or quotes");
+          return false;
+        }
+        next.promotionStoreUrls[game] = url;
+      }
     } else {
       SetError(error, where + ": unknown setting " + Quoted(key));
       return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ struct LocalServicesConfig {
   // The pages behind the settings screen's privacy-policy and terms buttons; empty: none.
   std::string privacyPolicyUrl;
   std::string termsOfUseUrl;
+  // Store pages of promoted games by game name ("promotionStoreUrls"); https only.
+  std::map<std::string, std::string> promotionStoreUrls;
 
   // Exactly "ready", "none" or "random:P" with P a plain decimal in [0, 1] ("0", "0.25", "1").
   // Anything else gives nullopt and a sentence in `error`.
@@ -75,9 +78,10 @@ struct LocalServicesConfig {
   // "rewardedSeconds" (non-negative numbers; above kMaxSeconds they are lowered to it with a log
   // line), "seed" (an integer 0..4294967295) and "consent"
   // ("UA" or "NE"), "privacyPolicyUrl" and "termsOfUseUrl" (https addresses that the platform
-  // opener accepts). All or nothing: on any problem (missing or unreadable file, broken JSON, an
-  // unknown key, a bad value, not a regular file, larger than kMaxSettingsFileBytes) `config`
-  // is left as it was and `error` names the file and the problem.
+  // opener accepts), "promotionStoreUrls" (an object of game names and such addresses). All or
+  // nothing: on any problem (missing or unreadable file, broken JSON, an unknown key, a bad value,
+  // not a regular file, larger than kMaxSettingsFileBytes) `config` is left as it was and `error`
+  // names the file and the problem.
   static bool LoadSettingsFile(const std::filesystem::path& path, LocalServicesConfig& config,
                                std::string* error);
 };

@@ -1,0 +1,72 @@
+// The bot at the recap: watches the count-ups, sells (now and then through the rewarded ad for
+// three times the money), looks at an unlocked style and sometimes skips the coin flight.
+
+#include "app/autoplay.h"
+#include "engine/core/screen.h"
+#include "engine/ui/button.h"
+#include "game/social/outro.h"
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+std::optional<Vec2> SellPoint(GameObject* holder, bool rewarded) {
+  if (!holder || !holder->activeInHierarchy()) return std::nullopt;
+  for (Button* b : holder->GetComponentsInChildren<Button>())
+    if ((b->gameObject().name == "RewardedSell") == rewarded)
+      if (auto p = PressablePoint(b)) return p;
+  return std::nullopt;
+}
+
+class RecapPlayer : public StepPlayer {
+ public:
+  bool Play(game::Step* step, AutoplayContext& ctx) override {
+    auto* outro = dynamic_cast<game::Outro*>(step);
+    if (!outro) {
+      seen_ = nullptr;
+      return false;
+    }
+    if (seen_.get() != outro) {
+      seen_ = outro;
+      rewarded_ = ctx.Chance(0.35);
+      skip_ = ctx.Chance(0.4);
+      sold_ = false;
+    }
+    if (outro->canSkipCoin && skip_) {
+      skip_ = false;
+      ctx.pointer.Tap({Screen::width * 0.5f, Screen::height * 0.6f}).Wait(20);
+      return true;
+    }
+    if (!sold_) {
+      GameObject* holder = outro->UnlockPopout && outro->UnlockPopout->activeInHierarchy()
+                               ? outro->sellButtonUnlocked.get()
+                               : outro->sellButton.get();
+      std::optional<Vec2> p = SellPoint(holder, rewarded_);
+      if (!p) p = SellPoint(holder, false);
+      if (p) {
+        sold_ = true;
+        ctx.pointer.Tap(*p).Wait(ctx.Between(30, 60));
+        return true;
+      }
+      if (GameObject* reveal = outro->ButtonForUnlockPopout.get())
+        if (auto q = PressablePoint(reveal->GetComponent<Button>())) {
+          ctx.pointer.Tap(*q).Wait(ctx.Between(40, 70));
+          return true;
+        }
+    }
+    ctx.waitFrames = 8;
+    return true;
+  }
+
+ private:
+  Ref<game::Outro> seen_;
+  bool rewarded_ = false, skip_ = false, sold_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StepPlayer> MakeRecapPlayer() { return std::make_unique<RecapPlayer>(); }
+
+}  // namespace app

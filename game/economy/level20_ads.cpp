@@ -1,0 +1,12 @@
+#include "game/economy/level20_ads.h"
+
+#include "game/social/outro.h"
+
+namespace game {
+
+void Level20Ads::Start() {
+  if (engine::GameObject* notice = textAds.get()) notice->SetActive(activateAds);
+  if (Outro* outro = outroScript.get()) outro->useSquidGameLose = activateAds;
+}
+
+}  // namespace game

@@ -1,0 +1,280 @@
+#include "game/social/gallery_manager.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/objects.h"
+#include "engine/core/time.h"
+#include "engine/render/texture.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/picture_store.h"
+#include "engine/storage/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/saved_keys.h"
+#include "game/services/utils.h"
+#include "game/social/player_name.h"
+
+namespace game {
+
+using namespace engine;
+
+void GalleryManager::Awake() {
+  if (instance && instance.get() != this) {
+    Destroy(*this);
+    return;
+  }
+  instance = this;
+}
+
+void GalleryManager::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void GalleryManager::Start() {
+  if (instance.get() == this) LoadGallery();
+}
+
+void GalleryManager::Update() { Store().Poll(); }
+
+PictureStore& GalleryManager::Store() const { return store ? *store : PictureStore::Shared(); }
+
+GameObject* GalleryManager::Post(int index) const {
+  Transform* parent = imageGroupParent.get();
+  if (!parent || index < 0 || index + 1 >= parent->childCount()) return nullptr;
+  return &parent->GetChild(index + 1).gameObject();
+}
+
+int GalleryManager::shownPictures() const {
+  int n = 0;
+  for (int i = 0; i < kPostSlots; ++i)
+    if (GameObject* post = Post(i))
+      if (auto* raw = post->GetComponent<RawImage>(); raw && raw->texture) ++n;
+  return n;
+}
+
+void GalleryManager::LoadGallery() {
+  Transform* parent = imageGroupParent.get();
+  if (!parent || !galleryImage) {
+    Log("Gallery has no post template");
+    return;
+  }
+  // Child 0 is the hidden sample of the post; slot k is child k + 1.
+  if (parent->childCount() == 0) Instantiate(galleryImage, parent).SetActive(false);
+  requestGeneration_.assign(kPostSlots, 0);
+  fresh_.assign(kPostSlots, false);
+  Ref<GalleryManager> self(this);
+  for (int i = 0; i < kPostSlots; ++i) {
+    GameObject& post = Instantiate(galleryImage, parent);
+    post.SetActive(true);
+    post.name = PictureFileName(i);
+    if (Text* label = post.GetComponentInChildren<Text>(true)) label->text = "Day " + std::to_string(i + 1);
+    auto* raw = post.GetComponent<RawImage>();
+    if (Button* button = post.GetComponent<Button>()) {
+      // Empty until its picture arrives.
+      button->interactable = false;
+      Ref<RawImage> widget(raw);
+      button->onClick.AddListener([self, widget] {
+        if (GalleryManager* g = self.get())
+          if (RawImage* w = widget.get()) g->ViewImageFullScreen(*w);
+      });
+    }
+    RequestPicture(i);
+  }
+}
+
+void GalleryManager::RequestPicture(int index) {
+  const int generation = ++requestGeneration_[size_t(index)];
+  ++inFlight_;
+  PictureStore::LoadOptions options;
+  options.thumbnailSide = kThumbnailSide;
+  Ref<GalleryManager> self(this);
+  Store().Load(PersistentData::File(PictureFileName(index)), options,
+               [self, index, generation](PictureStore::LoadResult& result) {
+                 GalleryManager* g = self.get();
+                 if (!g) return;
+                 --g->inFlight_;
+                 // A missing file is an ordinary empty day; anything else is worth a line.
+                 if (!result.image) {
+                   std::error_code ec;
+                   if (std::filesystem::exists(result.path, ec)) Log(result.error);
+                   return;
+                 }
+                 if (generation != g->requestGeneration_[size_t(index)] || g->fresh_[size_t(index)]) return;
+                 g->ShowPicture(index, std::make_shared<Texture2D>(std::move(*result.image)));
+               });
+}
+
+std::shared_ptr<Texture2D> GalleryManager::LoadTexture(const std::filesystem::path& filePath) {
+  PictureStore::LoadResult result = PictureStore::LoadNow(filePath, PictureStore::LoadOptions{});
+  if (!result.image) {
+    Log(result.error);
+    return nullptr;
+  }
+  return std::make_shared<Texture2D>(std::move(*result.image));
+}
+
+void GalleryManager::ShowPicture(int index, std::shared_ptr<Texture2D> picture) {
+  GameObject* post = Post(index);
+  if (!post) return;
+  if (auto* raw = post->GetComponent<RawImage>()) {
+    raw->texture = std::move(picture);
+    raw->color = Color(1, 1, 1, 1);
+  }
+  if (Text* label = post->GetComponentInChildren<Text>(true)) label->gameObject().SetActive(false);
+  for (UIImage* frame : post->GetComponentsInChildren<UIImage>(true))
+    if (&frame->gameObject() != post) {
+      frame->sprite = galleryWithHole;
+      break;
+    }
+  // A post with a picture opens full screen whenever posts are clickable.
+  if (Button* button = post->GetComponent<Button>()) {
+    const bool clickable = !galleryObj || !galleryObj->activeSelf() || allowClick_;
+    button->interactable = clickable;
+  }
+}
+
+void GalleryManager::ReloadGallery() {
+  if (requestGeneration_.empty()) return;
+  for (int i = 0; i < kPostSlots; ++i) RequestPicture(i);
+}
+
+void GalleryManager::ReloadGallery(int index, std::shared_ptr<Texture2D> picture) {
+  if (index < 0 || index >= kPostSlots || !picture || requestGeneration_.empty()) return;
+  fresh_[size_t(index)] = true;
+  ShowPicture(index, std::move(picture));
+}
+
+void GalleryManager::SnapTo(int index) {
+  RectTransform* content = contentTransform.get();
+  GameObject* post = Post(index);
+  if (!content || !post) return;
+  Canvas::ForceUpdateCanvases();
+  auto* scroll = scrollTransform.get();
+  auto* postRect = dynamic_cast<RectTransform*>(&post->transform());
+  if (!scroll || !postRect) return;
+  const Vec3 contentLocal = scroll->InverseTransformPoint(content->position());
+  const Vec3 postLocal = scroll->InverseTransformPoint(GetWidgetWorldPoint(*postRect));
+  ScrollRect* area = scrollRect.get();
+  const bool horizontal = area && area->horizontal, vertical = area && area->vertical;
+  Vec2 target(horizontal ? contentLocal.x - postLocal.x : content->anchoredPosition.x,
+              vertical ? contentLocal.y - postLocal.y : content->anchoredPosition.y);
+  content->anchoredPosition = target + Vec2(offset_x, offset_y);
+  if (auto* anim = post->GetComponent<Animator>()) anim->SetTrigger("newPic");
+  StartCoroutine(Highlight(Ref<GameObject>(post)));
+}
+
+Routine GalleryManager::Highlight(Ref<GameObject> post) {
+  // The new post swells and settles back.
+  for (float t = 0.0f; t < 0.6f; t += Time::deltaTime) {
+    GameObject* p = post.get();
+    if (!p) co_return;
+    const float k = t / 0.6f;
+    const float s = 1.0f + 0.12f * std::sin(k * 3.14159265f);
+    p->transform().localScale = Vec3(s, s, 1.0f);
+    co_await NextFrame{};
+  }
+  if (GameObject* p = post.get()) p->transform().localScale = Vec3(1.0f);
+}
+
+namespace {
+GameObject* MainMenuButton(const Ref<GameObject>& gallery) {
+  GameObject* g = gallery.get();
+  if (!g || g->transform().childCount() == 0) return nullptr;
+  Transform* found = g->transform().GetChild(0).Find("MainMenu Button");
+  return found ? &found->gameObject() : nullptr;
+}
+int LevelCount() {
+  GameManager* gm = GameManager::instance.get();
+  return gm ? gm->levelCount : 0;
+}
+}  // namespace
+
+void GalleryManager::GalleryActiveState(bool value) {
+  postCountNum = LevelCount() + 1;
+  if (Text* t = postCount.get()) t->text = std::to_string(postCountNum);
+  Utils::SetVisible(galleryObj, value);
+  GameObject* menuButton = MainMenuButton(galleryObj);
+  if (menuButton) menuButton->SetActive(false);
+  if (value) AllowClickOnPost(false);
+  else if (menuButton) menuButton->SetActive(true);
+}
+
+void GalleryManager::OpenGalleryWithButton() {
+  postCountNum = LevelCount();
+  if (Text* t = postCount.get()) t->text = std::to_string(postCountNum);
+  Utils::SetVisible(galleryObj, true);
+  if (Text* t = followerCount.get()) t->text = std::to_string(Prefs::GetInt(keys::friendCount, 0));
+  AllowClickOnPost(true);
+}
+
+void GalleryManager::CloseGallery() {
+  Utils::SetVisible(fullviewGallery, false);
+  Utils::SetVisible(galleryObj, false);
+}
+
+void GalleryManager::AllowClickOnPost(bool value) {
+  allowClick_ = value == enabled();
+  Transform* parent = imageGroupParent.get();
+  if (!parent) return;
+  for (int i = 1; i < parent->childCount(); ++i) {
+    GameObject& post = parent->GetChild(i).gameObject();
+    Button* button = post.GetComponent<Button>();
+    auto* raw = post.GetComponent<RawImage>();
+    // An empty slot has nothing to open, and only a post named by the file rule can be opened.
+    const bool openable = raw && raw->texture && PictureIndexFromName(post.name).has_value();
+    if (button) button->interactable = allowClick_ && openable;
+  }
+}
+
+void GalleryManager::ViewImageFullScreen(RawImage& rawImage) {
+  std::optional<int> k = PictureIndexFromName(rawImage.gameObject().name);
+  if (!k) return;
+  if (RawImage* full = fullViewImage.get()) full->texture = rawImage.texture;
+  likeCountText = nullptr;
+  if (GameObject* view = fullviewGallery.get())
+    if (view->transform().childCount() > 0 && view->transform().GetChild(0).childCount() > 0)
+      likeCountText = view->transform().GetChild(0).GetChild(0).GetComponent<Text>();
+  likeCountID = *k + 1;
+  if (Text* t = likeCountText.get())
+    t->text = std::to_string(Prefs::GetInt(keys::likeCountID(likeCountID), 0)) + " Likes";
+  Utils::SetVisible(fullviewGallery, true);
+  // The grid holds a small copy; the full picture follows from the worker.
+  Ref<GalleryManager> self(this);
+  const int wanted = likeCountID;
+  Store().Load(PersistentData::File(PictureFileName(*k)), PictureStore::LoadOptions{},
+               [self, wanted](PictureStore::LoadResult& result) {
+                 GalleryManager* g = self.get();
+                 if (!g || !result.image || g->likeCountID != wanted) return;
+                 if (RawImage* full = g->fullViewImage.get())
+                   full->texture = std::make_shared<Texture2D>(std::move(*result.image));
+               });
+}
+
+void GalleryManager::CloseFullView() { Utils::SetVisible(fullviewGallery, false); }
+
+void GalleryManager::ClearGalleryData() {
+  for (int i = 0; i < kPostSlots; ++i) {
+    std::error_code ec;
+    std::filesystem::remove(PersistentData::File(PictureFileName(i)), ec);
+  }
+}
+
+Vec3 GalleryManager::GetWidgetWorldPoint(const RectTransform& target) {
+  const Rect r = target.rect();
+  const Vec3 local = target.localPosition +
+                     Vec3((0.5f - target.pivot.x) * r.width, (0.5f - target.pivot.y) * r.height, 0.0f);
+  const Transform* parent = target.parent();
+  return parent ? parent->TransformPoint(local) : local;
+}
+
+Vec3 GalleryManager::GetWorldPointInWidget(const RectTransform& target, const Vec3& worldPoint) {
+  return target.InverseTransformPoint(worldPoint);
+}
+
+}  // namespace game

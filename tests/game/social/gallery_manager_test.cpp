@@ -1,0 +1,175 @@
+#include "game/social/gallery_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/objects.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
+#include "game/flow/saved_keys.h"
+#include "social_scene.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+// The feed with a plain post template (picture, button, "Day" text, frame) and a full view.
+class FeedTest : public hemloft::testing::SocialScene {
+ protected:
+  void SetUp() override {
+    SocialScene::SetUp();
+    build = [this] { BuildFeed(); };
+  }
+
+  void BuildFeed() {
+    Canvas& canvas = ui::MakeCanvas("UI", nullptr);
+    GameObject& screen = ui::MakeStretched("Feed", canvas.transform()).gameObject();
+    RectTransform& header = ui::MakeStretched("Header", screen.transform());
+    ui::MakeRect("MainMenu Button", header, {0, 1}, {0, 0}, {100, 100}).gameObject().AddComponent<Button>();
+    RectTransform& viewport = ui::MakeStretched("Viewport", screen.transform());
+    RectTransform& content = ui::MakeRect("Content", viewport, {0.5f, 1}, {0, 0}, {1080, 8000});
+    RectTransform& posts = ui::MakeStretched("Posts", content);
+    auto& g = GameObject::Create("Gallery").AddComponent<GalleryManager>();
+    Template post{"Post", [](GameObject& root) {
+      auto& rect = static_cast<RectTransform&>(root.transform());
+      root.AddComponent<RawImage>();
+      root.AddComponent<Button>();
+      ui::AddText(ui::MakeStretched("Day", rect), "", 30, Color::white());
+      ui::AddImage(ui::MakeStretched("Frame", rect), nullptr, Color::white());
+    }};
+    post.uiRoot = true;
+    g.galleryImage = post;
+    Instantiate(post, &posts.transform()).SetActive(false);
+    g.imageGroupParent = posts.transform();
+    g.galleryWithHole = std::make_shared<Sprite>();
+    g.galleryObj = screen;
+    g.contentTransform = content;
+    g.scrollTransform = viewport;
+    g.scrollRect = viewport.gameObject().AddComponent<ScrollRect>();
+    for (auto* t : {&g.postCount, &g.followerCount})
+      *t = ui::AddText(ui::MakeRect("Count", header, {0.5f, 0.5f}, {0, 0}, {100, 50}), "", 30, Color::white());
+    GameObject& full = ui::MakeStretched("Full", canvas.transform()).gameObject();
+    RectTransform& card = ui::MakeStretched("Card", full.transform());
+    ui::AddText(ui::MakeStretched("Likes", card), "", 30, Color::white());
+    g.fullViewImage = ui::MakeStretched("Picture", full.transform()).gameObject().AddComponent<RawImage>();
+    g.fullviewGallery = full;
+    full.SetActive(false);
+    screen.SetActive(false);
+  }
+
+  GalleryManager& g() { return *GalleryManager::instance; }
+  GameObject& post(int i) { return *g().Post(i); }
+  bool clickable(int i) { return post(i).GetComponent<Button>()->interactable; }
+  bool hasPicture(int i) { return post(i).GetComponent<RawImage>()->texture != nullptr; }
+  void SavePicture(int index, std::uint8_t red) {
+    Image img(48, 48, 3);
+    for (size_t i = 0; i < img.pixels.size(); i += 3) img.pixels[i] = red;
+    ASSERT_TRUE(PictureStore::SaveNow(folder / ("Hemloft_L" + std::to_string(index) + ".png"), img).ok);
+  }
+  void LoadFeed() {
+    Load();
+    SettlePictures();
+  }
+};
+
+TEST_F(FeedTest, WithoutPicturesEverySlotIsAnEmptyDay) {
+  LoadFeed();
+  g().OpenGalleryWithButton();
+  for (int i = 0; i < GalleryManager::kPostSlots; ++i) {
+    EXPECT_EQ(post(i).name, "Hemloft_L" + std::to_string(i) + ".png");
+    EXPECT_EQ(post(i).GetComponentInChildren<Text>(true)->text, "Day " + std::to_string(i + 1));
+    EXPECT_FALSE(hasPicture(i));
+    EXPECT_FALSE(clickable(i)) << "slot " << i << " has nothing to open";
+  }
+  EXPECT_EQ(g().Post(GalleryManager::kPostSlots), nullptr);
+}
+
+TEST_F(FeedTest, TheFirstPictureFillsDayOneAndOpensWithItsLikes) {
+  SavePicture(0, 250);
+  store.SetInt(keys::likeCountID(1), 321);
+  LoadFeed();
+  g().OpenGalleryWithButton();
+  ASSERT_TRUE(hasPicture(0));
+  EXPECT_FALSE(post(0).GetComponentInChildren<Text>(true)->gameObject().activeSelf());
+  EXPECT_TRUE(clickable(0));
+  EXPECT_FALSE(hasPicture(1));
+  EXPECT_FALSE(clickable(1));
+  auto* texture = dynamic_cast<Texture2D*>(post(0).GetComponent<RawImage>()->texture.get());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_LE(std::max(texture->width(), texture->height()), GalleryManager::kThumbnailSide);
+
+  post(0).GetComponent<Button>()->Press();
+  EXPECT_TRUE(g().fullviewGallery->activeSelf());
+  EXPECT_EQ(g().likeCountID, 1);
+  EXPECT_EQ(g().likeCountText->text, "321 Likes");
+  SettlePictures();
+  EXPECT_NE(g().fullViewImage->texture, nullptr);
+}
+
+TEST_F(FeedTest, APictureOfIndexSixtyOneOrMoreIsNotShown) {
+  SavePicture(61, 10);
+  SavePicture(75, 10);
+  LoadFeed();
+  EXPECT_EQ(g().shownPictures(), 0);
+}
+
+TEST_F(FeedTest, ADamagedPictureLeavesItsSlotEmptyAndTheFileAsItIs) {
+  SavePicture(0, 1);
+  SavePicture(2, 1);
+  std::ofstream(folder / "Hemloft_L2.png", std::ios::trunc) << "\x89PNG\r\n\x1a\n garbage";
+  const auto size = std::filesystem::file_size(folder / "Hemloft_L2.png");
+  LoadFeed();
+  EXPECT_TRUE(hasPicture(0));
+  EXPECT_FALSE(hasPicture(2));
+  EXPECT_TRUE(runner.logs().Contains("Hemloft_L2.png"));
+  EXPECT_EQ(std::filesystem::file_size(folder / "Hemloft_L2.png"), size);
+}
+
+TEST_F(FeedTest, PostCountIsTheDayCountInTheMenuAndOneMoreDuringTheRecap) {
+  store.SetInt(keys::levelCount, 3);
+  store.SetInt(keys::friendCount, 77);
+  SavePicture(0, 5);
+  LoadFeed();
+  g().OpenGalleryWithButton();
+  EXPECT_EQ(g().postCount->text, "3");
+  EXPECT_EQ(g().followerCount->text, "77");
+  EXPECT_TRUE(clickable(0));
+
+  g().GalleryActiveState(true);
+  EXPECT_EQ(g().postCount->text, "4");
+  EXPECT_TRUE(g().galleryObj->activeSelf());
+  EXPECT_FALSE(g().galleryObj->transform().GetChild(0).Find("MainMenu Button")->gameObject().activeSelf());
+  EXPECT_FALSE(clickable(0)) << "the recap's feed is only looked at";
+  g().GalleryActiveState(false);
+  EXPECT_FALSE(g().galleryObj->activeSelf());
+  EXPECT_TRUE(g().galleryObj->transform().GetChild(0).Find("MainMenu Button")->gameObject().activeSelf());
+}
+
+TEST_F(FeedTest, TheRecapsPictureShowsAtOnceWithoutAFileRead) {
+  LoadFeed();
+  auto picture = std::make_shared<Texture2D>(16, 16, 3);
+  g().ReloadGallery(4, picture);
+  EXPECT_EQ(post(4).GetComponent<RawImage>()->texture, picture);
+  // A late answer from the worker for the same slot does not replace it.
+  g().ReloadGallery();
+  SettlePictures();
+  EXPECT_EQ(post(4).GetComponent<RawImage>()->texture, picture);
+}
+
+TEST_F(FeedTest, ASecondFeedRemovesItself) {
+  LoadFeed();
+  GalleryManager* first = &g();
+  GameObject::Create("Another").AddComponent<GalleryManager>();
+  runner.Step(2);
+  EXPECT_EQ(&g(), first);
+  EXPECT_EQ(FindObjectsOfType<GalleryManager>().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// A day's photo shoot and recap through the real game scene, ending with the saved picture read
+// back from the data folder. Drawn through the GL backend when there is one;
+// HEMLOFT_SOCIAL_SHOTS=<folder> keeps the screens for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/objects.h"
+#include "engine/core/screen.h"
+#include "engine/platform/application.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/persistent_data.h"
+#include "engine/storage/picture_store.h"
+#include "engine/storage/png_codec.h"
+#include "engine/ui/button.h"
+#include "engine/video/video_surface.h"
+#include "game/economy/other_games_video_promotion.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/saved_keys.h"
+#include "game/flow/steps_manager.h"
+#include "game/social/gallery_manager.h"
+#include "game/social/outro.h"
+#include "game/social/photo_mode.h"
+#include "tests/support/game_scene_fixture.h"
+#include "tests/support/temp_dir.h"
+
+using namespace engine;
+
+namespace {
+
+class RecapSceneTest : public hemloft::testing::GameSceneFixture {
+ protected:
+  static void SetUpTestSuite() {
+    PlatformConfig config;
+    config.headless = true;
+    config.width = 540;
+    config.height = 960;
+    config.vsync = false;
+    app_ = new Application(config);
+    app_->Init();
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    PersistentData::Use(folder.path());
+    if (app_->hasGpu()) {
+      Screen::width = app_->drawableWidth();
+      Screen::height = app_->drawableHeight();
+      renderSystem = app_->InstallRenderer(runner.engine());
+    }
+    runner.engine().LoadSceneNow(1);
+    runner.Step(2);
+  }
+  void TearDown() override {
+    PictureStore::Shared().Flush();
+    PictureStore::Shared().Poll();
+    renderSystem.reset();
+    PersistentData::Use({});
+    GameSceneFixture::TearDown();
+  }
+  game::GameManager& gm() { return *game::GameManager::instance; }
+  game::Step* step() { return game::StepsManager::instance->GetCurrentStep(); }
+  void Shot(const char* name) {
+    const char* dir = std::getenv("HEMLOFT_SOCIAL_SHOTS");
+    if (!dir || !renderSystem) return;
+    runner.Step();
+    if (auto screen = renderSystem->ReadScreen()) {
+      std::filesystem::create_directories(dir);
+      WritePngFile(std::filesystem::path(dir) / name, *screen, nullptr);
+    }
+  }
+  static Button& Pressable(GameObject& g) { return *g.GetComponent<Button>(); }
+  // Spawns the rack's first level and goes straight to the shoot: the steps before it are
+  // other players' business.
+  void ToPhotoMode() {
+    Destroy(gm().transform().GetChild(0).gameObject());
+    gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
+    runner.Step(3);
+    gm().ShowAvatarPage(false);  // day one offers the character choice; the player closes it
+    for (int guard = 0; guard < 20 && !dynamic_cast<game::PhotoMode*>(step()); ++guard) {
+      game::StepsManager::instance->NextStep();
+      runner.Step(2);
+    }
+  }
+
+  static inline Application* app_ = nullptr;
+  std::shared_ptr<RenderSystem> renderSystem;
+  hemloft::testing::TempDir folder{"recap-scene"};
+};
+
+TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  runner.RunFor(1.0f);
+  Pressable(photo->backdrop->GetChild(1).gameObject()).Press();
+  Pressable(photo->pose->GetChild(2).gameObject()).Press();
+  services.DeliverAll();
+  runner.RunFor(1.0f);
+  EXPECT_EQ(photo->currentBackdrop, 1);
+  EXPECT_EQ(photo->currentPose, 2);
+  Shot("photo_mode.png");
+  Pressable(*photo->finishButton).Press();
+  services.DeliverAll();
+  runner.Step(2);
+
+  auto* outro = dynamic_cast<game::Outro*>(step());
+  ASSERT_NE(outro, nullptr);
+  runner.RunFor(3.2f);
+  Shot("recap_feed.png");
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
+  runner.RunFor(0.8f);
+  Shot("recap_counters.png");
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->ButtonForUnlockPopout->activeSelf(); }, 600));
+  Pressable(*outro->ButtonForUnlockPopout).Press();
+  runner.RunFor(0.6f);
+  Shot("unlock_track.png");
+  EXPECT_EQ(store.GetInt(game::keys::ToUnlock), 1) << "the first post unlocks hair";
+  Pressable(outro->sellButtonUnlocked->transform().GetChild(0).gameObject()).Press();
+  services.DeliverAll();
+  ASSERT_TRUE(runner.StepUntil([&] { return store.GetInt(game::keys::PhotoCount) == 1; }, 2400));
+  runner.Step(3);
+
+  PictureStore::Shared().Flush();
+  std::string error;
+  std::optional<Image> saved = ReadPngFile(folder / "Hemloft_L0.png", &error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_EQ(saved->width, 720);
+  EXPECT_EQ(saved->height, 720);
+  EXPECT_GE(store.GetInt(game::keys::likeCountID(1)), 143);
+  if (renderSystem) {
+    // A real picture: the model in front of a backdrop, not one flat colour.
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < saved->height; y += 24)
+      for (int x = 0; x < saved->width; x += 24) {
+        const std::uint8_t* p = saved->At(x, y);
+        colours.insert(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+      }
+    EXPECT_GT(colours.size(), 20u);
+  }
+
+  // The next day's feed shows the post from the file.
+  runner.Step(3);
+  ASSERT_TRUE(runner.StepUntil([] {
+    PictureStore::Shared().Poll();
+    auto* g = game::GalleryManager::instance.get();
+    return g && g->shownPictures() == 1;
+  }, 600));
+  game::GalleryManager::instance->OpenGalleryWithButton();
+  runner.RunFor(1.0f);  // the new day's fade
+  Shot("feed.png");
+  Pressable(*game::GalleryManager::instance->Post(0)).Press();
+  runner.RunFor(0.3f);
+  Shot("full_view.png");
+  EXPECT_TRUE(game::GalleryManager::instance->fullviewGallery->activeSelf());
+
+  // "More games" plays another game's video.
+  game::GalleryManager::instance->CloseFullView();
+  GameObject* screen = game::GalleryManager::instance->galleryObj.get();
+  Pressable(screen->transform().Find("Profile/MoreGames")->gameObject()).Press();
+  runner.RunFor(0.5f);
+  auto* promotion = screen->transform().Find("Promotion")->gameObject().GetComponent<game::OtherGamesVideoPromotion>();
+  ASSERT_NE(promotion->currentPromotion, nullptr);
+  EXPECT_TRUE(promotion->videoPlayer->player.isPlaying());
+  Shot("promotion.png");
+}
+
+TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOnce) {
+  store.SetInt(game::keys::ToUnlock, 3);
+  store.SetInt(game::keys::PhotoCount, 6);
+  store.SetInt(game::keys::levelCount, 6);
+  runner.engine().LoadSceneNow(1);
+  runner.Step(2);
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  Pressable(*photo->finishButton).Press();
+  services.DeliverAll();
+  runner.Step(2);
+  auto* outro = dynamic_cast<game::Outro*>(step());
+  ASSERT_NE(outro, nullptr);
+  EXPECT_TRUE(outro->sellButton->activeSelf());
+  EXPECT_FALSE(outro->unlockObject->activeSelf());
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
+  runner.RunFor(3.0f);
+  EXPECT_TRUE(outro->commentObject->activeInHierarchy());
+  EXPECT_GT(outro->commentObject->transform().childCount(), 0) << "comment bubbles come in";
+  Shot("recap_comments.png");
+  EXPECT_EQ(store.GetInt(game::keys::ToUnlock), 3);
+}
+
+}  // namespace
