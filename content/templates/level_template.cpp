@@ -69,10 +69,10 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     const StepLists& lists = sequencer.lists;
     const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
     AddLevelIntro(root, lists, full, fullLook);
-    AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
-        .AddComponent<game::TapToAdvanceStep>();
-    AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
-        .AddComponent<game::TapToAdvanceStep>();
+    runtime.RegisterHandsOn("cut", AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
+                                       .AddComponent<game::TapToAdvanceStep>());
+    runtime.RegisterHandsOn("resize", AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
+                                          .AddComponent<game::TapToAdvanceStep>());
     for (int i = 0; i < 8; ++i) {
       auto& styling = AddStepSlot(lists, kStylingSteps[i], full, fullLook, kStylingHints[i])
                           .AddComponent<game::TapToAdvanceStep>();

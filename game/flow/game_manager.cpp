@@ -214,6 +214,7 @@ void GameManager::SpawnNewLevel(int index) {
     lm->unlockBelts = L.belts;
     lm->unlockAccessories = L.accesories;
     lm->unlockHair = L.hair;
+    lm->handsOnKinds = L.handsOn;
     lm->delaySkip();
   }
   charBuilder = level.GetComponent<CharacterBuilder>();

@@ -341,6 +341,9 @@ struct MainConfiguration {
 // run time for every level at once; `customization` and `shoes` are carried but drive nothing.
 struct Level {
   std::string VIPName;
+  // The kinds of hands-on step this level plays (see hands_on.h), each at most once; the level's
+  // other hands-on steps are skipped.
+  std::vector<std::string> handsOn;
   bool customization = false;
   bool accesories = false;
   bool belts = false;

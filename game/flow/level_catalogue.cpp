@@ -8,6 +8,7 @@
 
 #include "engine/storage/file_util.h"
 #include "engine/storage/json.h"
+#include "game/flow/hands_on.h"
 
 namespace game {
 namespace {
@@ -172,7 +173,8 @@ constexpr std::array kMainConfigurationFields = {
 };
 
 constexpr std::array kLevelFields = {
-    HEMLOFT_FIELD(Level, VIPName),    HEMLOFT_FIELD(Level, customization),
+    HEMLOFT_FIELD(Level, VIPName),    HEMLOFT_FIELD(Level, handsOn),
+    HEMLOFT_FIELD(Level, customization),
     HEMLOFT_FIELD(Level, accesories), HEMLOFT_FIELD(Level, belts),
     HEMLOFT_FIELD(Level, hair),       HEMLOFT_FIELD(Level, shoes),
     HEMLOFT_FIELD(Level, mainConfig), HEMLOFT_FIELD(Level, charBuild),
@@ -477,11 +479,27 @@ bool ParseRack(const Json& root, std::string_view name, std::span<const Level> l
   return true;
 }
 
+std::string CheckHandsOn(const std::vector<std::string>& kinds) {
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (!IsHandsOnKind(kinds[i])) {
+      std::string known;
+      for (std::string_view k : kHandsOnKinds) known += (known.empty() ? "" : ", ") + std::string(k);
+      return Problem(Indexed("handsOn", i),
+                     "\"" + kinds[i] + "\" is not a kind of hands-on step (" + known + ")");
+    }
+    for (std::size_t j = 0; j < i; ++j)
+      if (kinds[j] == kinds[i])
+        return Problem(Indexed("handsOn", i), "\"" + kinds[i] + "\" is listed twice");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CheckLevel(const Level& level) {
   if (level.mainConfig.isVIP && level.VIPName.empty())
     return Problem("VIPName", "a VIP garment needs a name");
+  if (std::string problem = CheckHandsOn(level.handsOn); !problem.empty()) return problem;
   std::string problem = CheckMainConfiguration(level.mainConfig, "mainConfig");
   if (problem.empty()) problem = CheckCharacterBuildAt(level.charBuild, "charBuild");
   return problem;

@@ -1,5 +1,7 @@
 #include "game/flow/level_manager.h"
 
+#include <algorithm>
+
 #include "game/character/change_outfit.h"
 #include "game/character/character_builder.h"
 #include "game/flow/game_manager.h"
@@ -42,6 +44,18 @@ void LevelManager::delaySkip() {
   if (!unlockAccessories) Skip(7, &AcceBar);
   if (isSailorMoon)
     if (auto* outfit = changeOutfit.get()) outfit->isSailorMoon = true;
+  SkipUnlistedHandsOn();
+}
+
+void LevelManager::RegisterHandsOn(std::string kind, Step& step) {
+  handsOn.push_back({std::move(kind), Ref<Step>(&step)});
+}
+
+void LevelManager::SkipUnlistedHandsOn() {
+  for (HandsOnStep& h : handsOn)
+    if (Step* s = h.step.get())
+      if (std::find(handsOnKinds.begin(), handsOnKinds.end(), h.kind) == handsOnKinds.end())
+        s->skipStep = true;
 }
 
 void LevelManager::StartLevel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -49,19 +50,31 @@ class LevelManager : public engine::Component {
   // The eight styling sub-steps: 0 top, 1 bottom, 2 dress, 3 waist belt, 4 hip belt, 5 shoe,
   // 6 hair, 7 accessories.
   std::vector<engine::Ref<Step>> custom;
+  // The hands-on steps with their kind (hands_on.h), registered by the template.
+  struct HandsOnStep {
+    std::string kind;
+    engine::Ref<Step> step;
+  };
+  std::vector<HandsOnStep> handsOn;
 
   // State set by the game manager at spawn.
   bool top = false, bottom = false, dress = false, waist = false, hip = false, shoe = false,
        hair = false, acce = false, isSailorMoon = false;
   bool unlockBelts = false, unlockAccessories = false, unlockHair = false;
   bool unlockCustom = false, unlockShoes = false;  // never set
+  // The kinds of hands-on step the catalogue entry plays.
+  std::vector<std::string> handsOnKinds;
 
   engine::GameObject* CharacterObject() const { return characterObject.get(); }
   engine::GameObject* HandModel() const { return handModel.get(); }
   engine::GameObject* GlobalSliderParent() const { return globalSliderParent.get(); }
 
-  // Turns false styling flags into skipped sub-steps and hides their category buttons.
+  // Turns false styling flags into skipped sub-steps and hides their category buttons, then
+  // skips the hands-on steps the entry does not play (SkipUnlistedHandsOn).
   void delaySkip();
+  // Marks every registered hands-on step whose kind is not in handsOnKinds skipped.
+  void SkipUnlistedHandsOn();
+  void RegisterHandsOn(std::string kind, Step& step);
   // Builds the character, starts the sequencer, hides the hand model unless it should show.
   void StartLevel();
   // Replays the day without saving.

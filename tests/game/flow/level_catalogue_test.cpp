@@ -165,6 +165,19 @@ TEST_F(ShippedCatalogue, OffersVipAndThemedGarmentsWithDistinctNames) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(levels()[i].mainConfig.isVIP) << i;
 }
 
+// Levels play different hands-on steps, each at least one, and every kind is played somewhere.
+TEST_F(ShippedCatalogue, LevelsChooseDifferentHandsOnSteps) {
+  std::set<std::vector<std::string>> combinations;
+  std::set<std::string> kinds;
+  for (std::size_t i = 0; i < levels().size(); ++i) {
+    EXPECT_FALSE(levels()[i].handsOn.empty()) << "level " << i;
+    combinations.insert(levels()[i].handsOn);
+    kinds.insert(levels()[i].handsOn.begin(), levels()[i].handsOn.end());
+  }
+  EXPECT_GE(combinations.size(), 5u);
+  EXPECT_EQ(kinds, (std::set<std::string>{"cut", "lineCut", "resize"}));
+}
+
 // The content layer builds what the README lists, and resolves materials by family.
 TEST_F(ShippedCatalogue, EveryNameIsListedForTheContentLayer) {
   std::string error;
@@ -468,6 +481,12 @@ TEST(LevelCatalogueLimits, EachBrokenLimitNamesItsField) {
       {"garment configuration as a list", [](Json& l) { l["mainConfig"] = Json::array(); },
        "mainConfig: expected an object, found array"},
       {"level as a list", [](Json& l) { l = Json::array(); }, "expected an object, found array"},
+      {"unknown hands-on kind", [](Json& l) { l["handsOn"] = {"cut", "knit"}; },
+       "handsOn[1]: \"knit\" is not a kind of hands-on step (cut, lineCut, resize)"},
+      {"hands-on kind twice", [](Json& l) { l["handsOn"] = {"resize", "cut", "resize"}; },
+       "handsOn[2]: \"resize\" is listed twice"},
+      {"hands-on kinds as one string", [](Json& l) { l["handsOn"] = "cut"; },
+       "handsOn: expected a list, found string"},
   };
   for (const BrokenLevel& c : cases) {
     SCOPED_TRACE(c.what);

@@ -124,6 +124,22 @@ TEST_F(SequencerFixture, BeltsStaySkippedWithoutTheUnlockEvenWhenStyled) {
                                              "Hair", "Acce", "Outro"}));
 }
 
+// A hands-on step is skipped unless the entry lists its kind; unregistered steps are left alone.
+TEST_F(SequencerFixture, HandsOnStepsTheEntryDoesNotListAreSkipped) {
+  lm->RegisterHandsOn("cut", *Child("Steps", 1).GetComponent<Step>());
+  lm->RegisterHandsOn("resize", *Child("Steps", 2).GetComponent<Step>());
+  lm->top = lm->bottom = lm->dress = lm->waist = lm->hip = lm->shoe = lm->hair = lm->acce = true;
+  lm->unlockBelts = lm->unlockHair = lm->unlockAccessories = true;
+  lm->handsOnKinds = {"resize", "lineCut"};
+  lm->delaySkip();
+  EXPECT_TRUE(Child("Steps", 1).GetComponent<Step>()->skipStep);
+  EXPECT_FALSE(Child("Steps", 2).GetComponent<Step>()->skipStep);
+  sm->StartLevel();
+  runner.Step();
+  EXPECT_EQ(Child("Steps", 1).gameObject().name, "Resize");
+  EXPECT_EQ(Count("Steps"), 11);
+}
+
 TEST_F(SequencerFixture, UpdateProgressAdvancesOnlyAtOne) {
   sm->StartLevel();
   Step* intro = sm->GetCurrentStep();

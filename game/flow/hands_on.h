@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace game {
+
+// The kinds of hands-on step a catalogue entry can list in `handsOn`, and the level template
+// registers its steps under. A new kind of step joins with one line here.
+inline constexpr std::string_view kHandsOnKinds[] = {
+    "cut",      // hold the finger down to cut along the garment's cut lines
+    "lineCut",  // trace drawn lines with the scissors
+    "resize",   // drag a gauge into its target zone
+};
+
+inline constexpr bool IsHandsOnKind(std::string_view kind) {
+  for (std::string_view known : kHandsOnKinds)
+    if (known == kind) return true;
+  return false;
+}
+
+}  // namespace game
