@@ -64,8 +64,8 @@ void FreeMovementDrag::Update() {
                     0.07f;
   model->SetPosition(model->position() + move);
   Vec3 local = model->localPosition;
-  local.x = Clamp(local.x, std::min(xPosMinMax.x, xPosMinMax.y), std::max(xPosMinMax.x, xPosMinMax.y));
-  local.y = Clamp(local.y, std::min(yPosMinMax.x, yPosMinMax.y), std::max(yPosMinMax.x, yPosMinMax.y));
+  local.x = Mathf::Clamp(local.x, std::min(xPosMinMax.x, xPosMinMax.y), std::max(xPosMinMax.x, xPosMinMax.y));
+  local.y = Mathf::Clamp(local.y, std::min(yPosMinMax.x, yPosMinMax.y), std::max(yPosMinMax.x, yPosMinMax.y));
   model->localPosition = local;
 
   if (lookAtRaycast) {

@@ -29,9 +29,9 @@ void ObjectSnapper::Update() {
     ++index_;  // a point that is gone is passed, so the chain still ends
     return;
   }
-  const float t = Clamp01(snapSpeed * Time::deltaTime);
+  const float t = Mathf::Clamp01(snapSpeed * Time::deltaTime);
   Transform& self = transform();
-  self.SetPosition(Lerp(self.position(), target->position(), t));
+  self.SetPosition(engine::Lerp(self.position(), target->position(), t));
   // Normalised linear interpolation, the short way round.
   Quat to = target->rotation();
   const Quat from = self.rotation();

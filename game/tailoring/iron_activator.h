@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class Ironing;
+
+// On the steamer's trigger volume: tells the ironing step whether the steamer touches the
+// garment.
+class IronActivator : public engine::Component {
+ public:
+  engine::Ref<Ironing> ironingScript;
+
+ protected:
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+};
+
+}  // namespace game
