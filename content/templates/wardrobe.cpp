@@ -3,6 +3,8 @@
 #include "content/art/fabrics.h"
 #include "content/art/garments.h"
 #include "content/templates/templates.h"
+#include "engine/paint/paint_surface.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace content {
@@ -14,6 +16,13 @@ GameObject& MakeGarment(const std::string& name, Transform& parent, bool onHange
   auto& renderer = g.AddComponent<SkinnedMeshRenderer>();
   renderer.SetSharedMesh(onHanger ? HangerGarmentMesh(name) : GarmentMesh(name));
   renderer.SetSharedMaterial(FabricMaterial("Cotton_White"));
+  if (!onHanger) {
+    // Worn garments are what the tools work on: paint layers (print, steam, colour; their
+    // pixels are made only when first painted) and a collider that follows the blend shapes,
+    // for the tools' ray casts.
+    g.AddComponent<PaintSurface>().CreateGarmentLayers(kGarmentPaintResolution);
+    g.AddComponent<MeshCollider>();
+  }
   return g;
 }
 

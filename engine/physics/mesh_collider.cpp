@@ -54,6 +54,21 @@ const Mesh* MeshCollider::Refresh() const {
   return builtMesh_.get();
 }
 
+void MeshCollider::NotifyVerticesMoved(std::span<const std::uint32_t> moved) {
+  Source src = ResolveSource();
+  if (src.mesh && builtMesh_ == src.mesh && builtMeshId_ == src.mesh->id() && builtSkin_ == src.skin &&
+      builtTopology_ == src.mesh->topologyVersion()) {
+    const std::vector<Vec3>& vertices = src.skin ? src.skin->currentVertices() : src.mesh->vertices();
+    if (bvh_.RefitVertices(vertices, moved)) {
+      builtMeshVersion_ = src.mesh->version();
+      builtDeformVersion_ = src.skin ? src.skin->deformVersion() : 0;
+      ++partialRefitCount_;
+      return;
+    }
+  }
+  Refresh();
+}
+
 int MeshCollider::triangleCount() const {
   Refresh();
   return bvh_.triangleCount();

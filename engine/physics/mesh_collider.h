@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/triangle_bvh.h"
@@ -35,6 +36,12 @@ class MeshCollider : public Collider {
   int rebuildCount() const { return rebuildCount_; }
   // Triangles in the tree now (after bringing it up to date).
   int triangleCount() const;
+  // A deformer moved these vertices of the mesh in use (and nothing else): only their
+  // triangles' boxes are refitted. Anything else that changed brings the tree up to date as
+  // usual.
+  void NotifyVerticesMoved(std::span<const std::uint32_t> vertices);
+  // How many of the updates were such partial refits.
+  int partialRefitCount() const { return partialRefitCount_; }
 
  protected:
   bool CastRay(const Vec3& origin, const Vec3& dir, float maxDistance,
@@ -57,6 +64,7 @@ class MeshCollider : public Collider {
   mutable std::uint64_t builtDeformVersion_ = 0;
   mutable const SkinnedMeshRenderer* builtSkin_ = nullptr;  // compared only, never followed
   mutable int rebuildCount_ = 0;
+  int partialRefitCount_ = 0;
 };
 
 }  // namespace engine

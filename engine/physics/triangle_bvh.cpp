@@ -17,6 +17,10 @@ void TriangleBvh::Clear() {
   cornerIndex_.clear();
   vertexCount_ = 0;
   complete_ = false;
+  vertexSlotStart_.clear();
+  vertexSlots_.clear();
+  slotLeaf_.clear();
+  nodeDirty_.clear();
 }
 
 void TriangleBvh::Build(std::span<const Vec3> vertices, std::span<const std::uint32_t> indices) {
@@ -114,6 +118,56 @@ bool TriangleBvh::Refit(std::span<const Vec3> vertices) {
       node.max = glm::max(left.max, right.max);
     }
   }
+  return true;
+}
+
+bool TriangleBvh::RefitVertices(std::span<const Vec3> vertices, std::span<const std::uint32_t> moved) {
+  if (nodes_.empty() || !complete_ || vertices.size() != vertexCount_) return false;
+  for (std::uint32_t v : moved)
+    if (v >= vertices.size() || !geom::IsFinite(vertices[v])) return false;
+  if (vertexSlotStart_.empty()) {
+    vertexSlotStart_.assign(vertexCount_ + 1, 0);
+    for (std::uint32_t v : cornerIndex_) ++vertexSlotStart_[v + 1];
+    for (size_t v = 0; v < vertexCount_; ++v) vertexSlotStart_[v + 1] += vertexSlotStart_[v];
+    vertexSlots_.resize(cornerIndex_.size());
+    std::vector<std::uint32_t> fill(vertexSlotStart_.begin(), vertexSlotStart_.end() - 1);
+    for (size_t c = 0; c < cornerIndex_.size(); ++c) vertexSlots_[fill[cornerIndex_[c]]++] = std::uint32_t(c);
+    slotLeaf_.resize(triIndex_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i)
+      if (nodes_[i].count > 0)
+        for (std::uint32_t s = nodes_[i].first; s < nodes_[i].first + nodes_[i].count; ++s)
+          slotLeaf_[s] = std::uint32_t(i);
+    nodeDirty_.assign(nodes_.size(), 0);
+  }
+  bool any = false;
+  for (std::uint32_t v : moved)
+    for (std::uint32_t k = vertexSlotStart_[v]; k < vertexSlotStart_[v + 1]; ++k) {
+      const std::uint32_t corner = vertexSlots_[k];
+      corners_[corner] = vertices[v];
+      nodeDirty_[slotLeaf_[corner / 3]] = 1;
+      any = true;
+    }
+  if (!any) return true;
+  // Children come after their parent: walking backwards settles them first.
+  for (size_t i = nodes_.size(); i-- > 0;) {
+    Node& node = nodes_[i];
+    if (node.count > 0) {
+      if (!nodeDirty_[i]) continue;
+      Vec3 lo(geom::kInfinity), hi(-geom::kInfinity);
+      for (size_t c = size_t(node.first) * 3; c < size_t(node.first + node.count) * 3; ++c) {
+        lo = glm::min(lo, corners_[c]);
+        hi = glm::max(hi, corners_[c]);
+      }
+      node.min = lo;
+      node.max = hi;
+    } else {
+      if (!nodeDirty_[i + 1] && !nodeDirty_[node.first]) continue;
+      nodeDirty_[i] = 1;
+      node.min = glm::min(nodes_[i + 1].min, nodes_[node.first].min);
+      node.max = glm::max(nodes_[i + 1].max, nodes_[node.first].max);
+    }
+  }
+  std::fill(nodeDirty_.begin(), nodeDirty_.end(), 0);
   return true;
 }
 

@@ -21,6 +21,9 @@ class TriangleBvh {
   // when the vertex count differs, a corner is not finite or the last Build left triangles out:
   // Build then.
   bool Refit(std::span<const Vec3> vertices);
+  // As Refit, for a few moved vertices: only their triangles' corners and the boxes above them
+  // are recomputed. Same conditions (and false) as Refit.
+  bool RefitVertices(std::span<const Vec3> vertices, std::span<const std::uint32_t> moved);
   void Clear();
 
   struct Hit {
@@ -62,6 +65,9 @@ class TriangleBvh {
   std::vector<std::uint32_t> cornerIndex_;  // three per slot: vertex indices, for refits
   std::size_t vertexCount_ = 0;
   bool complete_ = false;  // every triangle given to Build was kept
+  // For partial refits, made on first use: the slots of each vertex and the leaf of each slot.
+  std::vector<std::uint32_t> vertexSlotStart_, vertexSlots_, slotLeaf_;
+  std::vector<std::uint8_t> nodeDirty_;
 };
 
 }  // namespace engine

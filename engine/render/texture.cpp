@@ -241,6 +241,12 @@ void Texture2D::Fill(const Color& c) {
   MarkDirty({0, 0, width_, height_});
 }
 
+void Texture2D::MarkChanged(const PixelRect& rect) {
+  const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+  const int x1 = std::min(rect.x + rect.width, width_), y1 = std::min(rect.y + rect.height, height_);
+  if (x0 < x1 && y0 < y1) MarkDirty({x0, y0, x1 - x0, y1 - y0});
+}
+
 void Texture2D::Apply() {
   if (width_ <= 0 || height_ <= 0) return;
   MarkDirty({0, 0, width_, height_});

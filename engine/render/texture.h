@@ -105,6 +105,9 @@ class Texture2D : public Texture {
   Image& mutableImage() { return image_; }
   // Marks everything changed (after mutableImage edits); harmless otherwise.
   void Apply();
+  // Marks one rectangle changed after mutableImage edits inside it (clipped to the texture), so
+  // only that part is uploaded again.
+  void MarkChanged(const PixelRect& rect);
 
   // The region changed since the backend last uploaded (empty when none); the backend clears
   // it after uploading. Not for game code.

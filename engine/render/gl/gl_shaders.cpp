@@ -57,15 +57,54 @@ vec3 SurfaceNormal() {
   return gl_FrontFacing ? n : -n;
 }
 
-vec3 NormalFromMap(sampler2D map, vec2 uv, float strength) {
+// Paint layers (engine/paint): up to four RGBA textures in the mesh's own uvs; per layer
+// _PaintLayerModes is 0 (off), 1 (colour over the albedo) or 2 (a normal over the normal map),
+// composited in index order by the layer's alpha.
+uniform sampler2D _PaintLayer0;
+uniform sampler2D _PaintLayer1;
+uniform sampler2D _PaintLayer2;
+uniform sampler2D _PaintLayer3;
+uniform vec4 _PaintLayerModes;
+
+vec4 PaintLayerSample(int i) {
+  if (i == 0) return texture(_PaintLayer0, vUV);
+  if (i == 1) return texture(_PaintLayer1, vUV);
+  if (i == 2) return texture(_PaintLayer2, vUV);
+  return texture(_PaintLayer3, vUV);
+}
+
+vec3 PaintAlbedo(vec3 albedo) {
+  for (int i = 0; i < 4; ++i) {
+    if (abs(_PaintLayerModes[i] - 1.0) > 0.5) continue;
+    vec4 p = PaintLayerSample(i);
+    albedo = mix(albedo, p.rgb, p.a);
+  }
+  return albedo;
+}
+
+// m: a normal-map texel (0..1 encoding).
+vec3 PaintNormal(vec3 m) {
+  for (int i = 0; i < 4; ++i) {
+    if (abs(_PaintLayerModes[i] - 2.0) > 0.5) continue;
+    vec4 p = PaintLayerSample(i);
+    m = mix(m, p.rgb, p.a);
+  }
+  return m;
+}
+
+vec3 NormalFromSample(vec3 encoded, float strength) {
   vec3 n = SurfaceNormal();
   vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
   if (dot(t, t) < 1e-8) return n;
   t = normalize(t);
   vec3 b = cross(n, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
-  vec3 m = texture(map, uv).xyz * 2.0 - 1.0;
+  vec3 m = encoded * 2.0 - 1.0;
   m.xy *= strength;
   return normalize(t * m.x + b * m.y + n * max(m.z, 1e-3));
+}
+
+vec3 NormalFromMap(sampler2D map, vec2 uv, float strength) {
+  return NormalFromSample(PaintNormal(texture(map, uv).xyz), strength);
 }
 
 vec3 Shade(vec3 albedo, vec3 n, float smoothness) {
@@ -94,6 +133,7 @@ uniform vec4 _EmissionColor;
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
   vec4 albedo = texture(_BaseMap, uv) * _BaseColor * vColor;
+  albedo.rgb = PaintAlbedo(albedo.rgb);
   vec3 n = NormalFromMap(_BumpMap, uv, _BumpScale);
   fragColor = vec4(Shade(albedo.rgb, n, _Smoothness) + _EmissionColor.rgb, albedo.a);
 }
@@ -143,6 +183,7 @@ uniform float _Smoothness;
 void main() {
   vec2 uv = vUV * _Texture_ST.xy + _Texture_ST.zw;
   vec4 albedo = texture(_Texture, uv) * _Color * vColor;
+  albedo.rgb = PaintAlbedo(albedo.rgb);
   vec3 n = NormalFromMap(_BumpMap, vUV, _BumpScale);
   fragColor = vec4(Shade(albedo.rgb, n, _Smoothness), albedo.a);
 }
@@ -170,6 +211,7 @@ vec3 Hash3(vec2 p) {
 void main() {
   vec2 uv = vUV * _BaseMap_ST.xy + _BaseMap_ST.zw;
   vec4 albedo = texture(_BaseMap, uv) * _BaseColor * vColor;
+  albedo.rgb = PaintAlbedo(albedo.rgb);
   vec3 n = SurfaceNormal();
   vec3 v = normalize(uCameraPosition - vWorldPosition);
   vec3 color = Shade(albedo.rgb, n, _Smoothness);
