@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -177,6 +178,7 @@ void Animator::Sample() {
   float normalized = 1.0f;
   if (len > 0.0) {
     t = clip->loop ? std::fmod(time_, len) : std::min(time_, len);
+    if (!s->mirrorParameter.empty() && GetBool(s->mirrorParameter)) t = len - t;
     normalized = static_cast<float>(t / len);
   }
   clip->sample(gameObject(), static_cast<float>(t), normalized);
@@ -207,6 +209,13 @@ std::string Animator::GetCurrentStateName() const {
 bool Animator::IsInState(std::string_view stateName) const {
   const AnimatorState* s = currentState();
   return s && s->name == stateName;
+}
+
+float Animator::ScrubbedTime(const AnimatorState& s) const {
+  const float v = GetFloat(s.timeParameter);
+  if (!std::isfinite(v)) return 0.0f;
+  if (s.clip && s.clip->loop) return v - std::floor(v);
+  return std::clamp(v, 0.0f, 1.0f);
 }
 
 float Animator::normalizedTime() const {
@@ -260,8 +269,20 @@ void Animator::Tick(float deltaTime) {
   const AnimatorState* s = currentState();
   if (!s) return;
   const std::uint64_t entry = entries_;
+  if (!s->timeParameter.empty()) {
+    // Scrubbed: the parameter places the clip; nothing fires between two places.
+    time_ = double(ScrubbedTime(*s)) * double(clipLength());
+    if (s->clip) {
+      Sample();
+      if (!self || entry != entries_ || !isActiveAndEnabled()) return;
+    }
+    TryTransition();
+    return;
+  }
   const double from = time_;
-  time_ += double(step) * double(NonNegative(s->speed));
+  float stateSpeed = NonNegative(s->speed);
+  if (!s->speedParameter.empty()) stateSpeed *= NonNegative(GetFloat(s->speedParameter));
+  time_ += double(step) * double(stateSpeed);
   if (s->clip) {
     std::shared_ptr<const AnimationClip> clip = s->clip;
     Sample();

@@ -40,7 +40,8 @@ struct AnimatorStateInfo {
 };
 
 // Plays an AnimatorController on its object and keeps its parameters. Each Update advances the
-// current state by Time::deltaTime (or the unscaled one) times speed, fires the clip's events that
+// current state by Time::deltaTime (or the unscaled one) times speed (and the state's speed and
+// speed parameter), or places it at its time parameter, fires the clip's events that
 // were passed, poses the object, then takes at most one transition. A zero step (speed 0, paused
 // scaled time, disabled or inactive) freezes it: no time, no events, no transitions; triggers
 // wait.
@@ -129,6 +130,7 @@ class Animator : public Component {
   void Record(AnimatorCallKind kind, std::string_view name, double value);
 
   const AnimatorState* currentState() const;
+  float ScrubbedTime(const AnimatorState& s) const;
   float clipLength() const;
   void Seed();
   void Begin();

@@ -51,6 +51,15 @@ struct AnimatorState {
   std::shared_ptr<const AnimationClip> clip;
   // Multiplies the animator's speed while in this state.
   float speed = 1.0f;
+  // With a name: the float parameter of that name multiplies `speed` too (negative counts as 0).
+  std::string speedParameter;
+  // With a name: the float parameter of that name is the state's normalized time (0..1, wrapped
+  // for a looping clip) instead of the clock, so the caller scrubs the clip; the clip's events do
+  // not fire and exit times read that value.
+  std::string timeParameter;
+  // With a name: while the bool parameter of that name is set, the clip plays mirrored in time
+  // (it is sampled at length - t), so one clip serves both directions of a back-and-forth motion.
+  std::string mirrorParameter;
   std::deque<AnimatorTransition> transitions;  // in priority order
 };
 

@@ -412,3 +412,75 @@ TEST_F(AnimatorEventTest, CallbackMayDisableOrDestroy) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A gauge that sweeps 0..1 over 2 s (speed from "sliderSpeed", direction from "mirror") and a cut
+// path placed by "motionTime"; "done" leaves the path once it is scrubbed past 0.9.
+std::shared_ptr<AnimatorController> MakeDrivenController() {
+  auto c = std::make_shared<AnimatorController>("Driven");
+  AnimatorState& sweep = c->AddState("Sweep", PoseClip("Sweep", 2.0f, true, 0));
+  sweep.speedParameter = "sliderSpeed";
+  sweep.mirrorParameter = "mirror";
+  AnimatorState& path = c->AddState("Path", PoseClip("Path", 4.0f, false, 1));
+  path.timeParameter = "motionTime";
+  path.clip = std::make_shared<AnimationClip>(
+      AnimationClip("Path", 4.0f, false, [](GameObject& go, float, float n) {
+        go.transform().localPosition.y = n;
+      }).AddEvent(2.0f, "half"));
+  c->AddState("Done");
+  c->AddTransition("Sweep", "Path").If("scrub");
+  c->AddTransition("Path", "Done").ExitTime(0.9f);
+  c->AddParameter("sliderSpeed", AnimatorParameterType::Float, 1.0f);
+  return c;
+}
+
+TEST_F(AnimatorTest, SpeedParameterScalesTheStateAndZeroHoldsIt) {
+  Animator& a = MakeAvatar(MakeDrivenController());
+  runner.Step(4);  // 0.5 s at speed 1 of a 2 s clip
+  EXPECT_FLOAT_EQ(a.transform().localPosition.x, 0.25f);
+  a.SetFloat("sliderSpeed", 0.0f);
+  runner.Step(4);
+  EXPECT_FLOAT_EQ(a.transform().localPosition.x, 0.25f);
+  a.SetFloat("sliderSpeed", 2.0f);
+  runner.Step(2);  // 0.25 s at double speed
+  EXPECT_FLOAT_EQ(a.transform().localPosition.x, 0.5f);
+  a.SetFloat("sliderSpeed", -3.0f);  // counts as 0
+  runner.Step(2);
+  EXPECT_FLOAT_EQ(a.transform().localPosition.x, 0.5f);
+}
+
+TEST_F(AnimatorTest, MirrorFlagPlaysTheClipBackwards) {
+  Animator& a = MakeAvatar(MakeDrivenController());
+  a.SetBool("mirror", true);
+  runner.Step(4);  // 0.5 s into 2 s, seen from the end
+  EXPECT_FLOAT_EQ(a.transform().localPosition.x, 0.75f);
+  a.SetBool("mirror", false);
+  runner.Step(1);
+  EXPECT_FLOAT_EQ(a.transform().localPosition.x, 0.3125f);
+}
+
+TEST_F(AnimatorTest, TimeParameterScrubsTheClipWithoutItsClockOrEvents) {
+  Animator& a = MakeAvatar(MakeDrivenController());
+  int halves = 0;
+  auto token = a.animationEvent.Subscribe([&](const std::string& e) { halves += e == "half"; });
+  a.SetTrigger("scrub");
+  runner.Step();
+  ASSERT_TRUE(a.IsInState("Path"));
+  a.SetFloat("motionTime", 0.6f);
+  runner.Step();
+  EXPECT_FLOAT_EQ(a.transform().localPosition.y, 0.6f);
+  runner.Step(20);  // time passing does not move a scrubbed state
+  EXPECT_FLOAT_EQ(a.transform().localPosition.y, 0.6f);
+  a.SetFloat("motionTime", 0.2f);  // backwards too
+  runner.Step();
+  EXPECT_FLOAT_EQ(a.transform().localPosition.y, 0.2f);
+  a.SetFloat("motionTime", 7.0f);  // clamped for a clip that does not loop
+  runner.Step();
+  EXPECT_EQ(halves, 0);
+  EXPECT_TRUE(a.IsInState("Done"));  // the exit time reads the scrubbed place
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "game/tailoring/line_cut_step.h"
+
+#include "game/flow/steps_manager.h"
+#include "game/tailoring/cutting_manager.h"
+#include "game/tailoring/line_follower.h"
+
+namespace game {
+
+using namespace engine;
+
+void LineCutStep::Awake() {
+  Ref<LineCutStep> self(this);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (LineFollower* line = lines[i].get()) {
+      line->SetEnabled(false);
+      // Each finished line hands over to the next.
+      line->_onFinish.AddListener([self, i] {
+        if (!self || i + 1 >= self->lines.size()) return;
+        self->current_ = int(i + 1);
+        if (LineFollower* next = self->lines[i + 1].get()) next->SetEnabled(true);
+      });
+    }
+  if (CuttingManager* group = cuttingManager.get())
+    group->_onFinish.AddListener([self] {
+      if (!self || self->finished_) return;
+      self->finished_ = true;
+      self->current_ = -1;
+      if (auto* steps = StepsManager::instance.get()) steps->NextStep();
+    });
+}
+
+void LineCutStep::OnStepStart() {
+  Step::OnStepStart();
+  if (lines.empty()) {
+    if (auto* steps = StepsManager::instance.get()) steps->NextStep();
+    return;
+  }
+  current_ = 0;
+  if (LineFollower* first = lines.front().get()) first->SetEnabled(true);
+}
+
+LineFollower* LineCutStep::CurrentLine() const {
+  if (current_ < 0 || current_ >= int(lines.size())) return nullptr;
+  LineFollower* l = lines[size_t(current_)].get();
+  return l && l->enabled() ? l : nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "game/tailoring/slider_resizer.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_image.h"
+#include "game/services/haptic_manager.h"
+#include "game/tailoring/clothe_resizer.h"
+
+namespace game {
+
+using namespace engine;
+
+void SliderResizer::Awake() {
+  if (!sliderComponent) sliderComponent = GetComponentInChildren<Slider>(true);
+  if (Slider* s = sliderComponent.get())
+    valueChanged_ = s->onValueChanged.Subscribe([this](float) { OnValueChange(); });
+}
+
+void SliderResizer::SetupSliderResizer(float start, float target, ClotheResizer& adjustment) {
+  if (setup) return;
+  setup = true;
+  clotheResizerScript = &adjustment;
+  Slider* slider = sliderComponent.get();
+  targetValue = target;
+  if (slider) slider->value = target;
+  minValue = targetValue - snapThreshold;
+  maxValue = targetValue + snapThreshold;
+  if (GameObject* zone = targetArea.get())
+    if (auto* zoneRect = dynamic_cast<RectTransform*>(&zone->transform())) {
+      const auto* own = dynamic_cast<RectTransform*>(&transform());
+      const float width = own ? own->rect().width : 0.0f;
+      zoneRect->anchoredPosition = Vec2(width * minValue, 0.0f);
+    }
+  startValue = start;
+  if (slider) slider->value = start;
+}
+
+float SliderResizer::CheckSliderValues() const { return std::fabs(pseudoSliderValue - targetValue); }
+
+void SliderResizer::SliderIconStates(bool inside) {
+  UIImage* handleImage = handle ? handle->GetComponent<UIImage>() : nullptr;
+  UIImage* zoneImage = targetArea ? targetArea->GetComponent<UIImage>() : nullptr;
+  if (inside) {
+    // The handle disappears into the lit zone.
+    if (handleImage) handleImage->color = Color(0.0f, 255.0f, 0.0f, 0.0f);
+    if (zoneImage) {
+      zoneImage->sprite = targetSprite;
+      zoneImage->color = Color(0.0f, 255.0f, 0.0f, 255.0f);
+    }
+    pseudoSliderValue = targetValue;
+    if (!ReachTarget) {
+      if (auto* h = HapticManager::instance.get()) h->LightHaptic();
+      ReachTarget = true;
+    }
+    return;
+  }
+  if (handleImage) handleImage->color = Color(255.0f, 255.0f, 255.0f, 255.0f);
+  if (zoneImage) {
+    zoneImage->color = Color(255.0f, 255.0f, 255.0f, 255.0f);
+    zoneImage->sprite = originalSprite;
+  }
+  ReachTarget = false;
+  if (Slider* s = sliderComponent.get()) pseudoSliderValue = s->value;
+}
+
+void SliderResizer::OnValueChange() {
+  if (ClotheResizer* r = clotheResizerScript.get()) r->sliderChanged = true;
+}
+
+void SliderResizer::Update() {
+  Slider* slider = sliderComponent.get();
+  if (setup && slider) SliderIconStates(minValue <= slider->value && slider->value <= maxValue);
+  ClotheResizer* r = clotheResizerScript.get();
+  // A free-hand adjustment judges its own release; its gauge only shows the value.
+  if (!r || !slider || r->info.freeHandControl) return;
+  const Vec3 pointer = Input::mousePosition();
+  if (!tailoring::PointerOverUI()) {
+    if (tailoring::PointerPressed()) startMousePos = pointer;
+    if (Input::GetMouseButton(0) && !tailoring::PointerPressed()) {
+      const float dx = pointer.x - startMousePos.x, dy = pointer.y - startMousePos.y;
+      const float m = screenDragMultiplier;
+      float v = slider->value;
+      if (r->verticalInput) {
+        if (dy != 0.0f) v += r->flipVertical ? -dy * m : dy * m;
+      } else if (r->horizontalInput) {
+        if (dx != 0.0f) v += r->flipHorizontal ? -dx * m : dx * m;
+      } else if (r->diagonalTopRightInput) {
+        const float c = dy * m * 0.5f + dx * m * 0.5f;
+        if (dx != 0.0f || dy != 0.0f) v += r->flipDiagonalTopRight ? -c : c;
+      } else if (r->diagonalTopLeftInput) {
+        const float c = dy * m * 0.5f - dx * m * 0.5f;
+        if (dx != 0.0f || dy != 0.0f) v += r->flipDiagonalTopLeft ? -c : c;
+      }
+      slider->value = v;  // the slider keeps it within 0..1
+      startMousePos = pointer;
+    }
+  }
+  if (tailoring::PointerReleased()) r->SliderInteraction();
+}
+
+}  // namespace game
