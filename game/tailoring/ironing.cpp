@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/paint/decal_painter.h"
+#include "engine/paint/paint_surface.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -33,7 +35,11 @@ void Ironing::OnStepEnd() {
   Step::OnStepEnd();
 }
 
-void Ironing::TargetLayer(GameObject& /*garment*/, int /*layer*/) {}
+void Ironing::TargetLayer(GameObject& garment, int layer) {
+  DecalPainter* brush = painterScript.get();
+  auto* surface = garment.GetComponent<PaintSurface>();
+  if (brush && surface) brush->SetTargetTexture(surface->sharedLayer(layer));
+}
 
 void Ironing::SetProgress(float value) {
   progress_ = value;

@@ -6,6 +6,7 @@
 #include "game/tailoring/tool_step.h"
 
 namespace engine {
+class DecalPainter;
 class ParticleSystem;
 class Texture;
 }  // namespace engine
@@ -22,7 +23,7 @@ class Ironing : public ToolStep {
 
   float progressSpeed = 1.0f;
   // The brush that paints the steam layer (a decal painter).
-  engine::Ref<engine::Component> painterScript;
+  engine::Ref<engine::DecalPainter> painterScript;
   std::shared_ptr<engine::Texture> doneTexture;
   engine::Ref<engine::ParticleSystem> starFX;
   engine::Vec3 lastMousePos{0.0f};

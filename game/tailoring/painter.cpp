@@ -2,6 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
+#include "engine/paint/decal_painter.h"
+#include "engine/paint/paint_emitter.h"
+#include "engine/paint/sphere_painter.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/event_system.h"
 #include "game/services/haptic_manager.h"
@@ -36,6 +39,11 @@ void Painter::OnDisable() {
   if (on_) SwitchOff();
 }
 
+void Painter::SetTargetTexture(const std::shared_ptr<PaintLayer>& layer) {
+  if (SpherePainter* brush = spherePainter.get()) brush->SetTargetTexture(layer);
+  if (DecalPainter* brush = decalPainter.get()) brush->SetTargetTexture(layer);
+}
+
 void Painter::ResetPainter() {
   StopAllCoroutines();
   SwitchOff();
@@ -57,7 +65,7 @@ Routine Painter::TogglePainter(bool on) {
 void Painter::SwitchOff() {
   on_ = false;
   if (HapticManager* haptics = HapticManager::instance.get()) haptics->StopContinousHaptic();
-  if (Component* emitter = painterScript.get()) emitter->SetEnabled(false);
+  if (PaintEmitter* emitter = painterScript.get()) emitter->SetEnabled(false);
   if (ParticleSystem* ps = particle.get()) ps->Stop();
   StopLoop();
   if (Animator* a = speedAnimator.get()) a->SetFloat("speed", 0.0f);
@@ -71,7 +79,7 @@ void Painter::SwitchOn() {
     UIAnimator = nullptr;
   }
   if (HapticManager* haptics = HapticManager::instance.get()) haptics->StartContinousHaptic();
-  if (Component* emitter = painterScript.get()) emitter->SetEnabled(true);
+  if (PaintEmitter* emitter = painterScript.get()) emitter->SetEnabled(true);
   if (ParticleSystem* ps = particle.get()) ps->Play();
   if (ToolStep* step = stepScript.get()) step->OnToolSwitchedOn();
   if (Animator* a = speedAnimator.get()) a->SetFloat("speed", 1.0f);

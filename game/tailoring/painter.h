@@ -8,7 +8,11 @@
 
 namespace engine {
 class Animator;
+class DecalPainter;
+class PaintEmitter;
+class PaintLayer;
 class ParticleSystem;
+class SpherePainter;
 }  // namespace engine
 
 namespace game {
@@ -27,8 +31,9 @@ class Painter : public engine::Component {
 
   engine::Ref<engine::Animator> cursorAnim;
   // The paint emitter: enabled exactly while the tool is on.
-  engine::Ref<engine::Component> painterScript;
-  engine::Ref<engine::Component> spherePainter, decalPainter;
+  engine::Ref<engine::PaintEmitter> painterScript;
+  engine::Ref<engine::SpherePainter> spherePainter;
+  engine::Ref<engine::DecalPainter> decalPainter;
   // Optional hint panel: told "out" the first time the tool comes on, then forgotten.
   engine::Ref<engine::Animator> UIAnimator;
   // The step the tool belongs to, told each time the tool comes on (colouring judges the colour,
@@ -40,6 +45,8 @@ class Painter : public engine::Component {
   engine::Ref<engine::Animator> speedAnimator;
 
   bool isOn() const { return on_; }
+  // Aims both brushes (when present) at a paint layer; for scene events.
+  void SetTargetTexture(const std::shared_ptr<engine::PaintLayer>& layer);
   // Cancels a pending switch and switches the tool off now.
   void ResetPainter();
   // The switch sequence: off at once, or on after the delay.

@@ -2,9 +2,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/paint/paint_surface.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/tweener.h"
+#include "game/tailoring/follow_raycast.h"
 #include "game/styling/free_movement_drag.h"
 
 namespace game {
@@ -63,9 +65,16 @@ void ToolStep::PutToolAway() {
   if (Tweener* tool = toolTweener.get()) tool->speed = 1.5f;
   Transform* target = toolTarget.get();
   if (!target) return;
+  if (auto* follower = target->gameObject().GetComponent<FollowRaycast>()) follower->isActivated = false;
   if (Transform* out = toolTargetOutPos.get()) target->SetPosition(out->position());
 }
 
-bool ToolStep::SetLayerEnabled(GameObject& /*garment*/, int /*layer*/, bool /*on*/) { return true; }
+bool ToolStep::SetLayerEnabled(GameObject& garment, int layer, bool on) {
+  auto* surface = garment.GetComponent<PaintSurface>();
+  PaintLayer* l = surface && layer < surface->layerCount() ? surface->layer(layer) : nullptr;
+  if (!l) return false;
+  l->SetEnabled(on);
+  return true;
+}
 
 }  // namespace game

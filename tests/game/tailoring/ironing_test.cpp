@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "tests/engine/ui/ui_test_util.h"
 #include "tests/game/tailoring/tool_fixture.h"
 
 namespace tool_test {
@@ -73,6 +75,18 @@ TEST_F(ToolFixture, AtNinetyNinePercentTheCreasesGoOnceAndTheLevelMovesOnTwoSeco
   EXPECT_EQ(next->starts, 1);
 }
 
+TEST_F(ToolFixture, TheStepSwitchesOnlyTheSteamLayerOfItsGarmentsAndOffAtItsEnd) {
+  auto layers = [](GameObject* g) {
+    PaintSurface* s = g->GetComponent<PaintSurface>();
+    return std::vector<bool>{s->layer(0)->enabled(), s->layer(1)->enabled(), s->layer(2)->enabled()};
+  };
+  EXPECT_EQ(layers(garments[0]), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(layers(garments[1]), (std::vector<bool>{false, false, false}));  // not ironed here
+  EXPECT_EQ(brush->targetTexture(), garments[0]->GetComponent<PaintSurface>()->sharedLayer(1));
+  sm->NextStep();
+  EXPECT_EQ(layers(garments[0]), (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(ToolFixture, StartTakesTheFocusFramingLimitsAndToolStart) {
   // Started in SetUp with the `tops` framing.
   Transform& cam = sm->GetCurrentStepCamera()->transform();
@@ -96,21 +110,36 @@ TEST_F(ToolFixture, TheSteamerComesOnOnlyAfterHalfASecondOfHolding) {
   Release();  // before the half second: nothing ever comes on
   Hold(60, false);
   EXPECT_FALSE(painter->isOn());
+  EXPECT_FALSE(emitter->enabled());
   EXPECT_EQ(sound->steamer.get(), nullptr);
   EXPECT_FALSE(loader->isActivated);
 
   Press();
   Hold(31, false);
   EXPECT_TRUE(painter->isOn());
+  EXPECT_TRUE(emitter->enabled());
   EXPECT_NE(sound->steamer.get(), nullptr);
   EXPECT_FALSE(loader->isActivated);  // the gauge waits half a second more
   Hold(30, false);
   EXPECT_TRUE(loader->isActivated);
   Release();
   EXPECT_FALSE(painter->isOn());
+  EXPECT_FALSE(emitter->enabled());
   EXPECT_FALSE(loader->isActivated);
   runner.Step();
   EXPECT_EQ(sound->steamer.get(), nullptr);
+}
+
+TEST_F(ToolFixture, APressOverTheUISwitchesNothingOn) {
+  Canvas& canvas = ui_test::MakeCanvas();
+  ui_test::Fill("Panel", canvas.transform()).AddComponent<UIImage>();
+  runner.Step();
+  Press();
+  Hold(90, false);
+  EXPECT_FALSE(painter->isOn());
+  EXPECT_FALSE(emitter->enabled());
+  EXPECT_EQ(sound->steamer.get(), nullptr);
+  EXPECT_FALSE(loader->isActivated);
 }
 
 TEST_F(ToolFixture, TheLoopStopsWhenTheStepEndsWithTheFingerStillDown) {

@@ -10,6 +10,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
+#include "engine/paint/decal_painter.h"
+#include "engine/paint/paint_emitter.h"
+#include "engine/paint/paint_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -113,6 +116,7 @@ class ToolFixture : public ::testing::Test {
       auto& renderer = garment.AddComponent<MeshRenderer>();
       renderer.SetSharedMaterial(Material::Create(shaders::kLit, "Creased"));
       garment.AddComponent<BoxCollider>();
+      garment.AddComponent<PaintSurface>().CreateGarmentLayers(64);
       garments.push_back(&garment);
     }
     ironing->objectsToAffect = {*garments[0]};
@@ -146,6 +150,12 @@ class ToolFixture : public ::testing::Test {
 
     painter = &tool->gameObject().AddComponent<Painter>();
     painter->painterType = PainterType::steam;
+    brush = &tool->gameObject().AddComponent<DecalPainter>();
+    ironing->painterScript = *brush;
+    emitter = &tool->gameObject().AddComponent<PaintEmitter>();
+    emitter->brush = *brush;
+    emitter->SetEnabled(false);
+    painter->painterScript = *emitter;
     loader = &tool->gameObject().AddComponent<IronLoader>();
     painter->ironLoaderScript = *loader;
     loader->painterScript = *painter;
@@ -195,6 +205,8 @@ class ToolFixture : public ::testing::Test {
   Transform *target = nullptr, *outPos = nullptr, *girl = nullptr, *girlCentre = nullptr, *fireSpot = nullptr;
   Tweener* tool = nullptr;
   Painter* painter = nullptr;
+  DecalPainter* brush = nullptr;
+  PaintEmitter* emitter = nullptr;
   IronLoader* loader = nullptr;
   UIImage* gauge = nullptr;
 };
