@@ -5,6 +5,7 @@
 
 #include "content/animations.h"
 #include "content/templates/templates.h"
+#include "content/templates/tool_steps.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
 #include "content/ui/step_tracker_ui.h"
@@ -55,6 +56,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     model.transform().SetSiblingIndex(1);
     runtime.characterObject = model;
     runtime.characterAnim = model.AddComponent<Animator>(CharacterController());
+    runtime.headAnim = AddReactionBubble(model.transform());
     for (const std::string& name : garments) MakeGarment(name, model.transform(), false).SetActive(false);
     BuildModelCharacter(model.transform(), builder);
     auto& outfit = root.AddComponent<game::ChangeOutfit>();
@@ -73,6 +75,9 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
                                        .AddComponent<game::TapToAdvanceStep>());
     runtime.RegisterHandsOn("resize", AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
                                           .AddComponent<game::TapToAdvanceStep>());
+    runtime.RegisterHandsOn("iron", AddIroningStep(lists, model.transform()));
+    runtime.RegisterHandsOn("smooth", AddSmoothingStep(lists));
+    runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));
     for (int i = 0; i < 8; ++i) {
       auto& styling = AddStepSlot(lists, kStylingSteps[i], full, fullLook, kStylingHints[i])
                           .AddComponent<game::TapToAdvanceStep>();
