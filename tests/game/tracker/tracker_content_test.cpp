@@ -71,12 +71,19 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   sm->NextStep();  // the cut
   runner.Step();
   ASSERT_TRUE(tracker->gameObject().activeSelf());
-  EXPECT_EQ(ShownEntries(*tracker), 2);
+  EXPECT_EQ(ShownEntries(*tracker), 5);  // cut, resize, steam, smooth, decorate
   EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.25f);
   sm->NextStep();
   runner.Step();
   EXPECT_FLOAT_EQ(View(*tracker->resizeUI).scale, 1.25f);
   EXPECT_TRUE(View(*tracker->cutUI).ticked);
+  for (int i = 0; i < 3; ++i) {  // steaming, smoothing, decorating
+    sm->NextStep();
+    runner.Step();
+    EXPECT_TRUE(tracker->gameObject().activeSelf()) << i;
+  }
+  EXPECT_NE(tracker->smoothUI.get(), nullptr);
+  EXPECT_NE(tracker->decorateUI.get(), nullptr);
   sm->NextStep();  // the first styling step
   runner.Step();
   EXPECT_FALSE(tracker->gameObject().activeSelf());
