@@ -40,6 +40,10 @@ class AutoplayDriver {
 std::unique_ptr<StepPlayer> MakePublisherPlayer();
 std::unique_ptr<StepPlayer> MakeCharacterChoicePlayer();
 std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
+// The hands-on steps: hold-to-cut, line cuts and resize gauges.
+std::unique_ptr<StepPlayer> MakeCutPlayer();
+std::unique_ptr<StepPlayer> MakeLineCutPlayer();
+std::unique_ptr<StepPlayer> MakeResizePlayer();
 // The steamer, the smoothing iron and the decoration choice.
 std::unique_ptr<StepPlayer> MakeToolStepPlayer();
 // Level intros and the tap-to-continue steps.

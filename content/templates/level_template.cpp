@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/animations.h"
+#include "content/templates/tailoring_steps.h"
 #include "content/templates/templates.h"
 #include "content/templates/tool_steps.h"
 #include "content/ui/level_header_ui.h"
@@ -56,7 +57,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     model.transform().SetSiblingIndex(1);
     runtime.characterObject = model;
     runtime.characterAnim = model.AddComponent<Animator>(CharacterController());
-    runtime.headAnim = AddReactionBubble(model.transform());
+    AddReactionBubble(model.transform());  // the tool steps' faces; the head animator nods
     for (const std::string& name : garments) MakeGarment(name, model.transform(), false).SetActive(false);
     BuildModelCharacter(model.transform(), builder);
     auto& outfit = root.AddComponent<game::ChangeOutfit>();
@@ -69,12 +70,13 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.resizer = resizer;
 
     const StepLists& lists = sequencer.lists;
-    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
+    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0};
     AddLevelIntro(root, lists, full, fullLook);
-    runtime.RegisterHandsOn("cut", AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
-                                       .AddComponent<game::TapToAdvanceStep>());
-    runtime.RegisterHandsOn("resize", AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
-                                          .AddComponent<game::TapToAdvanceStep>());
+    const TailoringContext tailoring{runtime, lists, root, model.transform(), garments};
+    AddTailoringHelpers(tailoring);
+    AddCutStep(tailoring);
+    AddLineCutStep(tailoring);
+    AddResizeStep(tailoring);
     runtime.RegisterHandsOn("iron", AddIroningStep(lists, model.transform()));
     runtime.RegisterHandsOn("smooth", AddSmoothingStep(lists));
     runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));

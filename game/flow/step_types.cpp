@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<StepTypes, std::string_view>, 10> kNames{{
+constexpr std::array<std::pair<StepTypes, std::string_view>, 11> kNames{{
     {StepTypes::Intro, "Intro"},
     {StepTypes::Outro, "Outro"},
     {StepTypes::ResizeClothes, "ResizeClothes"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<StepTypes, std::string_view>, 10> kNames{{
     {StepTypes::Printing, "Printing"},
     {StepTypes::Ironing, "Ironing"},
     {StepTypes::CutClothes, "CutClothes"},
+    {StepTypes::CutClothes, "LineCut"},  // traced cuts share the cutting entry
     {StepTypes::Smoothing, "Smoothing"},
     {StepTypes::Decorate, "Decorate"},
 }};

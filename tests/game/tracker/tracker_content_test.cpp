@@ -71,8 +71,11 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   sm->NextStep();  // the cut
   runner.Step();
   ASSERT_TRUE(tracker->gameObject().activeSelf());
-  EXPECT_EQ(ShownEntries(*tracker), 5);  // cut, resize, steam, smooth, decorate
-  EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.25f);
+  // Hold-to-cut, line cut, resize, steam, smooth and decorate; both cuts show the scissors, the
+  // line cut's is cutUI.
+  EXPECT_EQ(ShownEntries(*tracker), 6);
+  EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.0f);
+  // The line cut: no garment of the catalogue is worn here, so it moves on at once.
   sm->NextStep();
   runner.Step();
   EXPECT_FLOAT_EQ(View(*tracker->resizeUI).scale, 1.25f);
