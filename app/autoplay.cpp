@@ -26,6 +26,7 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
   players_.push_back(MakeCutPlayer());
   players_.push_back(MakeLineCutPlayer());
   players_.push_back(MakeResizePlayer());
+  players_.push_back(MakeToolStepPlayer());
   players_.push_back(MakeStylingPlayer());
   players_.push_back(MakePhotoPlayer());
   players_.push_back(MakeRecapPlayer());

@@ -44,6 +44,8 @@ std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
 std::unique_ptr<StepPlayer> MakeCutPlayer();
 std::unique_ptr<StepPlayer> MakeLineCutPlayer();
 std::unique_ptr<StepPlayer> MakeResizePlayer();
+// The steamer, the smoothing iron and the decoration choice.
+std::unique_ptr<StepPlayer> MakeToolStepPlayer();
 // The room opened from the thrift shop before some days, and its upgrades.
 std::unique_ptr<StepPlayer> MakeRoomPlayer();
 // The styling sub-steps: turning the model, options (free, priced, rewarded) and finishing.

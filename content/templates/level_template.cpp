@@ -7,6 +7,7 @@
 #include "content/templates/photo_steps.h"
 #include "content/templates/tailoring_steps.h"
 #include "content/templates/templates.h"
+#include "content/templates/tool_steps.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
 #include "content/ui/step_tracker_ui.h"
@@ -48,6 +49,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     model.transform().SetSiblingIndex(1);
     runtime.characterObject = model;
     runtime.characterAnim = model.AddComponent<Animator>(CharacterController());
+    AddReactionBubble(model.transform());  // the tool steps' faces; the head animator nods
     for (const std::string& name : garments) MakeGarment(name, model.transform(), false).SetActive(false);
     BuildModelCharacter(model.transform(), builder);
     auto& outfit = root.AddComponent<game::ChangeOutfit>();
@@ -69,6 +71,9 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     AddCutStep(tailoring);
     AddLineCutStep(tailoring);
     AddResizeStep(tailoring);
+    runtime.RegisterHandsOn("iron", AddIroningStep(lists, model.transform()));
+    runtime.RegisterHandsOn("smooth", AddSmoothingStep(lists));
+    runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));
     AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
     AddPhotoModeStep(root, lists, runtime, full, fullLook);
     AddOutroStep(root, lists, runtime, full, fullLook);

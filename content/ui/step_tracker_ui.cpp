@@ -1,7 +1,9 @@
 #include "content/ui/step_tracker_ui.h"
 
+#include <cmath>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "content/art/canvas.h"
 #include "content/templates/templates.h"
@@ -104,6 +106,33 @@ std::shared_ptr<Sprite> DrawCutting() {
   return c.ToSprite("tracker/cutting");
 }
 
+// An iron gliding over a rippled line that comes out straight behind it.
+std::shared_ptr<Sprite> DrawSmoothing() {
+  content::Canvas c = Blank();
+  std::vector<Vec2> wave;
+  for (int i = 0; i <= 12; ++i) wave.push_back({8.0f + 4.0f * i, 30.0f + 6.0f * std::sin(i * 1.6f)});
+  c.Polyline(wave, 5, kSteel);
+  c.Line({60, 30}, {120, 30}, 5, kSteel);
+  const std::array<Vec2, 5> body{{{40, 40}, {104, 40}, {104, 62}, {70, 74}, {52, 62}}};
+  c.FillPolygon(body, palette::iconLilac);
+  c.Line({40, 40}, {104, 40}, 6, kInk);
+  const std::array<Vec2, 4> handle{{{62, 70}, {66, 94}, {100, 94}, {100, 64}}};
+  c.Polyline(handle, 8, kInk);
+  return c.ToSprite("tracker/smoothing");
+}
+
+// A bow.
+std::shared_ptr<Sprite> DrawDecorate() {
+  content::Canvas c = Blank();
+  const std::array<Vec2, 3> left{{{64, 68}, {16, 98}, {16, 38}}}, right{{{64, 68}, {112, 98}, {112, 38}}};
+  c.FillPolygon(left, palette::iconPink);
+  c.FillPolygon(right, palette::iconPink);
+  c.Line({58, 60}, {40, 16}, 10, palette::iconPink);
+  c.Line({70, 60}, {88, 16}, 10, palette::iconPink);
+  c.FillCircle({64, 68}, 14, palette::iconSun);
+  return c.ToSprite("tracker/decorate");
+}
+
 // A small round verdict badge at the lower right of the entry's badge.
 GameObject& Verdict(const std::string& name, RectTransform& badge, Color colour, std::shared_ptr<Sprite> mark) {
   RectTransform& dot = MakeRect(name, badge, {0.5f, 0.5f}, {36, -36}, {44, 44});
@@ -117,7 +146,8 @@ GameObject& Verdict(const std::string& name, RectTransform& badge, Color colour,
 const StepIcons& StepTrackerIcons() {
   // Kept for the whole run, like the engine's own drawn sprites (textures outlive no context).
   static const StepIcons* icons =
-      new StepIcons{DrawResize(), DrawColoring(), DrawPrinting(), DrawIroning(), DrawCutting()};
+      new StepIcons{DrawResize(), DrawColoring(), DrawPrinting(), DrawIroning(), DrawCutting(),
+                    DrawSmoothing(), DrawDecorate()};
   return *icons;
 }
 
@@ -163,6 +193,8 @@ game::StepsTracker& BuildStepTracker(Transform& canvas) {
   tracker.printingSprite = icons.printing;
   tracker.ironingSprite = icons.ironing;
   tracker.cuttingSprite = icons.cutting;
+  tracker.smoothingSprite = icons.smoothing;
+  tracker.decorateSprite = icons.decorate;
   return tracker;
 }
 

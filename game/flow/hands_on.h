@@ -10,6 +10,9 @@ inline constexpr std::string_view kHandsOnKinds[] = {
     "cut",      // hold the finger down to cut along the garment's cut lines
     "lineCut",  // trace drawn lines with the scissors
     "resize",   // drag a gauge into its target zone
+    "iron",     // steam the creases out without burning the garment
+    "smooth",   // press the wrinkles out of the garment with the smoothing iron
+    "decorate", // pick the decoration the customer asked for
 };
 
 inline constexpr bool IsHandsOnKind(std::string_view kind) {

@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<StepTypes, std::string_view>, 9> kNames{{
+constexpr std::array<std::pair<StepTypes, std::string_view>, 11> kNames{{
     {StepTypes::Intro, "Intro"},
     {StepTypes::Outro, "Outro"},
     {StepTypes::ResizeClothes, "ResizeClothes"},
@@ -16,6 +16,8 @@ constexpr std::array<std::pair<StepTypes, std::string_view>, 9> kNames{{
     {StepTypes::Ironing, "Ironing"},
     {StepTypes::CutClothes, "CutClothes"},
     {StepTypes::CutClothes, "LineCut"},  // traced cuts share the cutting entry
+    {StepTypes::Smoothing, "Smoothing"},
+    {StepTypes::Decorate, "Decorate"},
 }};
 }  // namespace
 

@@ -7,7 +7,18 @@ namespace game {
 
 // The kinds of level step the tracker knows. A step's kind is read from its object's name, so
 // the level's step objects are named exactly like these values.
-enum class StepTypes { Intro, Outro, ResizeClothes, Coloring, Coloring2, Printing, Ironing, CutClothes };
+enum class StepTypes {
+  Intro,
+  Outro,
+  ResizeClothes,
+  Coloring,
+  Coloring2,
+  Printing,
+  Ironing,
+  CutClothes,
+  Smoothing,
+  Decorate,
+};
 
 // The kind named exactly `name`, or nothing for any other text.
 std::optional<StepTypes> ParseStepType(std::string_view name);

@@ -151,6 +151,8 @@ std::shared_ptr<Sprite> StepsTracker::FindSprite(GameObject& entry) {
     case StepTypes::Printing: return remember(printUI, printingSprite);
     case StepTypes::Ironing: return remember(ironUI, ironingSprite);
     case StepTypes::CutClothes: return remember(cutUI, cuttingSprite);
+    case StepTypes::Smoothing: return remember(smoothUI, smoothingSprite);
+    case StepTypes::Decorate: return remember(decorateUI, decorateSprite);
     case StepTypes::Intro:
     case StepTypes::Outro: return nullptr;
   }

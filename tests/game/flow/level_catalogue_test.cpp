@@ -175,7 +175,7 @@ TEST_F(ShippedCatalogue, LevelsChooseDifferentHandsOnSteps) {
     kinds.insert(levels()[i].handsOn.begin(), levels()[i].handsOn.end());
   }
   EXPECT_GE(combinations.size(), 5u);
-  EXPECT_EQ(kinds, (std::set<std::string>{"cut", "lineCut", "resize"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{"cut", "lineCut", "resize", "iron", "smooth", "decorate"}));
 }
 
 // The content layer builds what the README lists, and resolves materials by family.
@@ -482,7 +482,7 @@ TEST(LevelCatalogueLimits, EachBrokenLimitNamesItsField) {
        "mainConfig: expected an object, found array"},
       {"level as a list", [](Json& l) { l = Json::array(); }, "expected an object, found array"},
       {"unknown hands-on kind", [](Json& l) { l["handsOn"] = {"cut", "knit"}; },
-       "handsOn[1]: \"knit\" is not a kind of hands-on step (cut, lineCut, resize)"},
+       "handsOn[1]: \"knit\" is not a kind of hands-on step (cut, lineCut, resize, iron, smooth, decorate)"},
       {"hands-on kind twice", [](Json& l) { l["handsOn"] = {"resize", "cut", "resize"}; },
        "handsOn[2]: \"resize\" is listed twice"},
       {"hands-on kinds as one string", [](Json& l) { l["handsOn"] = "cut"; },
