@@ -22,6 +22,7 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
   players_.push_back(MakeCharacterChoicePlayer());
   players_.push_back(MakeThriftShopPlayer());
   players_.push_back(MakeToolStepPlayer());
+  players_.push_back(MakePaintStepPlayer());
   players_.push_back(MakeTapStepPlayer());
 }
 

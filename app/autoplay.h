@@ -42,6 +42,8 @@ std::unique_ptr<StepPlayer> MakeCharacterChoicePlayer();
 std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
 // The steamer, the smoothing iron and the decoration choice.
 std::unique_ptr<StepPlayer> MakeToolStepPlayer();
+// The spray gun, the recolouring by parts, the roller and the paint-over step.
+std::unique_ptr<StepPlayer> MakePaintStepPlayer();
 // Level intros and the tap-to-continue steps.
 std::unique_ptr<StepPlayer> MakeTapStepPlayer();
 

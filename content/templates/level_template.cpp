@@ -5,6 +5,7 @@
 
 #include "content/animations.h"
 #include "content/templates/templates.h"
+#include "content/templates/paint_steps.h"
 #include "content/templates/tool_steps.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
@@ -77,6 +78,10 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
                                           .AddComponent<game::TapToAdvanceStep>());
     runtime.RegisterHandsOn("iron", AddIroningStep(lists, model.transform()));
     runtime.RegisterHandsOn("smooth", AddSmoothingStep(lists));
+    runtime.RegisterHandsOn("color", AddColoringStep(lists));
+    runtime.RegisterHandsOn("colorParts", AddColorPartsStep(lists, model.transform()));
+    runtime.RegisterHandsOn("print", AddPrintingStep(lists));
+    runtime.RegisterHandsOn("paint", AddPaintDressStep(lists));
     runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));
     for (int i = 0; i < 8; ++i) {
       auto& styling = AddStepSlot(lists, kStylingSteps[i], full, fullLook, kStylingHints[i])
