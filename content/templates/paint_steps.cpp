@@ -77,10 +77,12 @@ ChoiceRow AddChoiceRow(RectTransform& parent, int count, const std::function<voi
   for (int i = 0; i < count; ++i) {
     RectTransform& button = MakeRect("Choice" + std::to_string(i), buttons, {0.5f, 0.5f},
                                      {(float(i) - float(count - 1) * 0.5f) * step, 0}, {160, 160});
-    UIImage& swatch = AddImage(MakeStretched("Swatch", button), Sprites::Circle(128), Color::white());
-    AddImage(MakeRect("Back", button, {0.5f, 0.5f}, {0, 0}, {170, 170}), Sprites::Circle(128), Color(0, 0, 0, 0.0f));
+    // The button's own disc catches the finger; its first child shows the swatch.
+    UIImage& disc = AddImage(button, Sprites::Circle(128), Color::FromBytes(255, 236, 244));
+    UIImage& swatch = AddImage(MakeRect("Swatch", button, {0.5f, 0.5f}, {0, 0}, {140, 140}), Sprites::Circle(128),
+                               Color::white());
     auto& b = button.gameObject().AddComponent<Button>();
-    b.targetGraphic = swatch;
+    b.targetGraphic = disc;
     b.onClick.AddListener([onChoose, i] { onChoose(i); });
     out.swatches.push_back(&swatch);
   }

@@ -65,6 +65,11 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   EXPECT_EQ(sm->stepUI->transform().childCount(), sm->stepParent->transform().childCount());
   EXPECT_FALSE(tracker->transform().IsChildOf(sm->stepUI->transform()));
 
+  // A level that cuts and resizes.
+  auto* runtime = level.GetComponent<LevelManager>();
+  ASSERT_NE(runtime, nullptr);
+  runtime->handsOnKinds = {"cut", "resize"};
+  runtime->SkipUnlistedHandsOn();
   sm->StartLevel();
   runner.Step();
   EXPECT_FALSE(tracker->gameObject().activeSelf());
