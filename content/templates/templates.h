@@ -31,7 +31,8 @@ void BuildModelCharacter(engine::Transform& model, game::CharacterBuilder& build
 
 // A garment object with its skinned renderer (hanger version when `onHanger`), named `name`.
 // A worn garment also carries a PaintSurface with the three tool layers (0 print, 1 steam,
-// 2 colour) at kGarmentPaintResolution, and a MeshCollider that follows its blend shapes.
+// 2 colour) at kGarmentPaintResolution, a MeshCollider that follows its blend shapes and a
+// MeshDeformer.
 engine::GameObject& MakeGarment(const std::string& name, engine::Transform& parent, bool onHanger);
 inline constexpr int kGarmentPaintResolution = 1024;
 // The fabric material of that catalogue name.

@@ -3,6 +3,7 @@
 #include "content/art/fabrics.h"
 #include "content/art/garments.h"
 #include "content/templates/templates.h"
+#include "engine/paint/mesh_deformer.h"
 #include "engine/paint/paint_surface.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -18,10 +19,12 @@ GameObject& MakeGarment(const std::string& name, Transform& parent, bool onHange
   renderer.SetSharedMaterial(FabricMaterial("Cotton_White"));
   if (!onHanger) {
     // Worn garments are what the tools work on: paint layers (print, steam, colour; their
-    // pixels are made only when first painted) and a collider that follows the blend shapes,
-    // for the tools' ray casts.
+    // pixels are made only when first painted), a collider that follows the blend shapes, for
+    // the tools' ray casts, and a deformer for the smoothing iron (it copies the mesh only when
+    // first pressed).
     g.AddComponent<PaintSurface>().CreateGarmentLayers(kGarmentPaintResolution);
     g.AddComponent<MeshCollider>();
+    g.AddComponent<MeshDeformer>();
   }
   return g;
 }

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-float DecalPainter::reach() const { return 0.5f * std::max(size.x, size.y); }
+float DecalPainter::reach() const {
+  return 0.5f * std::max(size.x, size.y);
+}
 
 PaintStamp DecalPainter::MakeStamp(const Vec3& point, const Vec3& direction) const {
   PaintStamp s;
@@ -18,7 +20,8 @@ PaintStamp DecalPainter::MakeStamp(const Vec3& point, const Vec3& direction) con
   if (glm::length(up) < 1e-4f) {
     // Looking straight along our up: take our forward as the picture's up instead.
     up = transform().forward() - s.forward * glm::dot(transform().forward(), s.forward);
-    if (glm::length(up) < 1e-4f) up = std::fabs(s.forward.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    if (glm::length(up) < 1e-4f)
+      up = std::fabs(s.forward.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
     up -= s.forward * glm::dot(up, s.forward);
   }
   s.up = glm::normalize(up);

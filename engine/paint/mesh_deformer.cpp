@@ -26,7 +26,8 @@ bool MeshDeformer::Prepare() {
     // Someone swapped the mesh under us: start over on the new one.
     auto* filter = GetComponent<MeshFilter>();
     auto* skin = GetComponent<SkinnedMeshRenderer>();
-    const bool still = (filter && filter->sharedMesh == mesh_) || (!filter && skin && skin->sharedMesh() == mesh_);
+    const bool still =
+        (filter && filter->sharedMesh == mesh_) || (!filter && skin && skin->sharedMesh() == mesh_);
     if (still && mesh_->vertexCount() == int(rest_.size())) return true;
     mesh_.reset();
   }
@@ -100,10 +101,17 @@ int MeshDeformer::AddDeformingForce(const Vec3& point, float radius, float stren
   float scale = 0.0f;
   for (int a = 0; a < 3; ++a) scale = std::max(scale, glm::length(Vec3(toLocal[a])));
   const float r = radius * scale, r2 = r * r;
+  // On a skinned garment the force is where the surface is drawn: the rest positions moved by
+  // the blend shapes in use (the morph adds the same offset to rest and current positions).
+  const std::vector<Vec3>* drawn = nullptr;
+  if (auto* skin = GetComponent<SkinnedMeshRenderer>(); skin && skin->sharedMesh() == mesh_) {
+    drawn = &skin->currentVertices();
+    if (drawn->size() != rest_.size()) drawn = nullptr;
+  }
   auto& v = mesh_->mutableVertices();
   moved_.clear();
   for (size_t i = 0; i < rest_.size(); ++i) {
-    const Vec3 d = rest_[i] - local;
+    const Vec3 d = (drawn ? rest_[i] + ((*drawn)[i] - v[i]) : rest_[i]) - local;
     if (glm::dot(d, d) > r2) continue;
     const Vec3 target = TargetOf(i);
     const Vec3 next = v[i] + (target - v[i]) * t;

@@ -25,8 +25,9 @@ class MeshDeformer : public Component {
 
   // Explicit targets, one per vertex; a wrong count is refused with a log line.
   void SetTargets(std::vector<Vec3> targets);
-  // Moves every vertex whose rest position lies within `radius` (world units) of `point` the
-  // fraction `strength` (clamped 0..1) of the way to its target. Returns how many moved.
+  // Moves every vertex whose rest position (as drawn: with a skinned mesh's blend shapes
+  // applied) lies within `radius` (world units) of `point` the fraction `strength` (clamped
+  // 0..1) of the way to its target. Returns how many moved.
   int AddDeformingForce(const Vec3& point, float radius, float strength);
   // Every vertex back to its rest position.
   void ResetMesh();
@@ -34,7 +35,10 @@ class MeshDeformer : public Component {
   // The mesh being edited (null when the object has neither a filter nor a skinned renderer
   // with a mesh). Captures the rest positions on first use.
   Mesh* mesh();
-  const std::vector<Vec3>& restVertices() { mesh(); return rest_; }
+  const std::vector<Vec3>& restVertices() {
+    mesh();
+    return rest_;
+  }
   Vec3 TargetOf(std::size_t vertex) const;
 
  private:
@@ -47,7 +51,7 @@ class MeshDeformer : public Component {
   // Triangles around each vertex, and the vertices that share one rest position (a uv seam),
   // whose normals are averaged together so the seam stays invisible.
   std::vector<std::uint32_t> vertexTriStart_, vertexTris_;
-  std::vector<std::uint32_t> weldOf_;  // vertex -> first vertex of its position
+  std::vector<std::uint32_t> weldOf_;    // vertex -> first vertex of its position
   std::vector<std::uint32_t> weldNext_;  // circular list through each weld group
   std::vector<std::uint32_t> touchedMark_;
   std::uint32_t touchedStamp_ = 0;

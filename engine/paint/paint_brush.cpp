@@ -21,7 +21,13 @@ void PaintBrush::FillCommon(PaintStamp& s) const {
   s.blendAxis = blendMode.axis;
 }
 
-bool PaintBrush::StampOn(PaintSurface& surface, PaintLayer& layer, const Vec3& point, const Vec3& direction) {
+void PaintBrush::SetTargetTexture(PaintLayer* layer) {
+  PaintSurface* surface = layer ? layer->surface() : nullptr;
+  target_ = surface ? surface->sharedLayer(layer->index()) : nullptr;
+}
+
+bool PaintBrush::StampOn(PaintSurface& surface, PaintLayer& layer, const Vec3& point,
+                         const Vec3& direction) {
   const float len = glm::length(direction);
   const Vec3 dir = len > 1e-6f ? direction / len : transform().forward();
   return surface.Stamp(layer, MakeStamp(point, dir)) > 0;
@@ -35,7 +41,8 @@ bool PaintBrush::PaintAt(const Vec3& point, const Vec3& direction) {
 
 bool PaintBrush::Paint(const RaycastHit& hit, const Vec3& direction) {
   if (!isActiveAndEnabled()) return false;
-  PaintSurface* hitSurface = hit.collider ? hit.collider->GetComponentInParent<PaintSurface>() : nullptr;
+  PaintSurface* hitSurface =
+      hit.collider ? hit.collider->GetComponentInParent<PaintSurface>() : nullptr;
   if (target_) {
     PaintSurface* surface = target_->surface();
     if (!surface) return false;
@@ -43,7 +50,8 @@ bool PaintBrush::Paint(const RaycastHit& hit, const Vec3& direction) {
     return StampOn(*surface, *target_, p, direction);
   }
   if (!hitSurface || layerIndex < 0 || layerIndex >= hitSurface->layerCount()) return false;
-  return StampOn(*hitSurface, *hitSurface->layer(layerIndex), hitSurface->SurfacePoint(hit), direction);
+  return StampOn(*hitSurface, *hitSurface->layer(layerIndex), hitSurface->SurfacePoint(hit),
+                 direction);
 }
 
 }  // namespace engine

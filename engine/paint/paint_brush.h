@@ -40,11 +40,15 @@ class PaintBrush : public Component {
 
   // The layer painted from now on (null: the layer of the hit surface, by layerIndex).
   void SetTargetTexture(std::shared_ptr<PaintLayer> layer) { target_ = std::move(layer); }
+  // The same from a surface's layer (null clears the target).
+  void SetTargetTexture(PaintLayer* layer);
   const std::shared_ptr<PaintLayer>& targetTexture() const { return target_; }
   void SetColor(const Color& c) { color = c; }
   // Null removes the pattern.
   void SetTileTexture(std::shared_ptr<Texture2D> texture) { tileTexture = std::move(texture); }
-  void SetBlendTexture(std::shared_ptr<Texture2D> texture) { blendMode.texture = std::move(texture); }
+  void SetBlendTexture(std::shared_ptr<Texture2D> texture) {
+    blendMode.texture = std::move(texture);
+  }
 
   // Paints at a world point along `direction` (where the brush looks; decals project along
   // it) onto the target texture. False when disabled, without a target, or nothing changed.

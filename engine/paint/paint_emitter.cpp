@@ -40,7 +40,9 @@ bool PaintEmitter::PaintOnce() {
   return CastAndPaint(a, b, nullptr) && stamps_ > before;
 }
 
-void PaintEmitter::OnEnable() { hasLast_ = false; }
+void PaintEmitter::OnEnable() {
+  hasLast_ = false;
+}
 
 void PaintEmitter::LateUpdate() {
   Vec3 a, b;

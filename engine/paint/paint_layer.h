@@ -36,7 +36,7 @@ class PaintLayer {
 
   // Disabled layers keep their paint but are not drawn.
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on);
 
   // Removes all paint (the layer shows nothing, and its pixels are released).
   void Clear();

@@ -35,7 +35,7 @@ struct PaintStamp {
   bool frontOnly = true;
 
   Color color = Color::white();
-  float opacity = 1.0f;   // 0..1
+  float opacity = 1.0f;  // 0..1
   // 0..1: the inner part of the radius at full strength; the rest fades out smoothly.
   float hardness = 1.0f;
   PaintBlend blend = PaintBlend::Paint;

@@ -47,13 +47,16 @@ inline constexpr int kSteamLayer = 1;
 inline constexpr int kColorLayer = 2;
 // The shaders composite at most this many layers.
 inline constexpr int kMaxPaintLayers = 4;
+// Largest layer side (a 4096 RGBA layer is 64 MB on the CPU and twice that on the GPU).
+inline constexpr int kMaxPaintLayerSize = 4096;
 
 class PaintSurface : public Component {
  public:
   // The three garment layers (print, steam, colour) at `resolution` texels square; pixels are
   // made only when a layer is first painted. Replaces any layers there were.
   void CreateGarmentLayers(int resolution = 1024);
-  // Appends a layer (up to kMaxPaintLayers; beyond that null and a log line).
+  // Appends a layer (up to kMaxPaintLayers; beyond that null and a log line). Sizes outside
+  // 1..kMaxPaintLayerSize are clamped, with a log line.
   PaintLayer* AddLayer(PaintLayerKind kind, int width, int height);
 
   int layerCount() const { return int(layers_.size()); }
@@ -69,8 +72,9 @@ class PaintSurface : public Component {
   // the hit does not name a triangle of this mesh.
   Vec3 SurfacePoint(const RaycastHit& hit);
 
-  // Writes the layers into the renderer's material (its own instance) when something changed.
-  // Runs every LateUpdate; painting calls it too, so a first stroke shows in the same frame.
+  // Writes the layers into the renderer's first material (its own instance, made when a layer
+  // first shows) when something changed, also after the material was replaced. Runs every
+  // LateUpdate; painting and layer switches call it too, so a change shows in the same frame.
   void SyncMaterial();
 
   // How often the triangle index was built (tests check that it follows morphs only).
@@ -90,6 +94,7 @@ class PaintSurface : public Component {
   const Mesh* indexedMesh_ = nullptr;  // compared only
   std::uint64_t indexedMeshId_ = 0, indexedVersion_ = 0, indexedTopology_ = 0;
   int indexBuilds_ = 0;
+  bool warnedNoUvs_ = false;
   std::vector<std::uint32_t> candidates_;
 
   // What SyncMaterial last wrote, to skip unchanged frames.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/paint/paint_surface.h"
 #include "engine/physics/geometry.h"
@@ -16,7 +18,9 @@ namespace {
 // border mixes painted texels only.
 constexpr float kBorderTexels = 1.5f;
 
-float Cross2(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
+float Cross2(const Vec2& a, const Vec2& b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 // Bilinear sample of an RGBA/RGB/alpha image at uv, repeating or clamped at the edges.
 Color Sample(const Image& img, float u, float v, bool repeat) {
@@ -39,16 +43,21 @@ Color Sample(const Image& img, float u, float v, bool repeat) {
     }
     const std::uint8_t* p = img.At(x, y);
     switch (img.channels) {
-      case 1: return Color(1, 1, 1, p[0] / 255.0f);
-      case 3: return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-      default: return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+      case 1:
+        return Color(1, 1, 1, p[0] / 255.0f);
+      case 3:
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
+      default:
+        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
     }
   };
-  return Color::Lerp(Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx), Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx),
-                     ty);
+  return Color::Lerp(Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx),
+                     Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
 }
 
-Color SampleRepeat(const Image& img, float u, float v) { return Sample(img, u, v, true); }
+Color SampleRepeat(const Image& img, float u, float v) {
+  return Sample(img, u, v, true);
+}
 
 // Decals: clamped at the picture's border, and nothing outside it.
 Color SampleClamp(const Image& img, float u, float v) {
@@ -68,17 +77,27 @@ void NarrowLinear(float a, float b, float h, float& lo, float& hi) {
   hi = std::min(hi, x1);
 }
 
-std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+  return std::uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
 int PaintSurface::Stamp(PaintLayer& layer, const PaintStamp& s) {
   if (layer.surface() != this) return 0;
   const Mesh* mesh = CurrentMesh();
-  if (!mesh || mesh->uv().size() != size_t(mesh->vertexCount())) return 0;
+  if (!mesh || mesh->uv().size() != size_t(mesh->vertexCount()) || mesh->vertexCount() == 0) {
+    if (!warnedNoUvs_) {
+      warnedNoUvs_ = true;
+      Log("PaintSurface on " + name() + ": " + (mesh ? "the mesh has no uvs" : "no mesh") +
+          "; nothing is painted");
+    }
+    return 0;
+  }
   // The index follows the drawn mesh: rebuilt when the morph (or the mesh) changed.
   if (mesh != indexedMesh_ || mesh->id() != indexedMeshId_ || mesh->version() != indexedVersion_) {
-    if (mesh == indexedMesh_ && mesh->id() == indexedMeshId_ && mesh->topologyVersion() == indexedTopology_)
+    if (mesh == indexedMesh_ && mesh->id() == indexedMeshId_ &&
+        mesh->topologyVersion() == indexedTopology_)
       index_.Rebuild(mesh->vertices(), mesh->triangles());
     else
       index_.Build(mesh->vertices(), mesh->triangles());
@@ -115,15 +134,17 @@ int PaintSurface::Stamp(PaintLayer& layer, const PaintStamp& s) {
   return changed;
 }
 
-void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, const PaintStamp& s, Image& img,
-                                     glm::ivec4& dirty, int& changed) const {
+void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, const PaintStamp& s,
+                                     Image& img, glm::ivec4& dirty, int& changed) const {
   const Mesh& mesh = *indexedMesh_;
   const auto& idx = mesh.triangles();
-  const std::uint32_t i[3] = {idx[size_t(tri) * 3], idx[size_t(tri) * 3 + 1], idx[size_t(tri) * 3 + 2]};
+  const std::uint32_t i[3] = {idx[size_t(tri) * 3], idx[size_t(tri) * 3 + 1],
+                              idx[size_t(tri) * 3 + 2]};
   const auto& pos = mesh.vertices();
   const auto& uv = mesh.uv();
   const Vec3 L[3] = {pos[i[0]], pos[i[1]], pos[i[2]]};
-  const Vec3 P[3] = {Vec3(toWorld * Vec4(L[0], 1)), Vec3(toWorld * Vec4(L[1], 1)), Vec3(toWorld * Vec4(L[2], 1))};
+  const Vec3 P[3] = {Vec3(toWorld * Vec4(L[0], 1)), Vec3(toWorld * Vec4(L[1], 1)),
+                     Vec3(toWorld * Vec4(L[2], 1))};
   const bool box = s.shape == PaintStamp::Shape::Box;
   if (box && s.frontOnly && mesh.normals().size() == pos.size()) {
     const auto& n = mesh.normals();
@@ -165,10 +186,34 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
   const Vec3 Ly = L[0] * B[0] + L[1] * B[1] + L[2] * B[2];
   const Vec3 Lc = L[0] * C[0] + L[1] * C[1] + L[2] * C[2];
 
-  const float minX = std::min(q[0].x, std::min(q[1].x, q[2].x)) - grow;
-  const float maxX = std::max(q[0].x, std::max(q[1].x, q[2].x)) + grow;
-  const int y0 = std::max(int(std::ceil(std::min(q[0].y, std::min(q[1].y, q[2].y)) - grow)), 0);
-  const int y1 = std::min(int(std::floor(std::max(q[0].y, std::max(q[1].y, q[2].y)) + grow)), img.height - 1);
+  float minX = std::min(q[0].x, std::min(q[1].x, q[2].x)) - grow;
+  float maxX = std::max(q[0].x, std::max(q[1].x, q[2].x)) + grow;
+  float minY = std::min(q[0].y, std::min(q[1].y, q[2].y)) - grow;
+  float maxY = std::max(q[0].y, std::max(q[1].y, q[2].y)) + grow;
+  if (!box) {
+    // On the triangle's plane the sphere is an ellipse in texel space: keep to its box, and
+    // drop the triangle when its plane passes farther than the radius.
+    const Vec3 d0 = Pc - s.center;
+    const float g00 = glm::dot(Px, Px), g01 = glm::dot(Px, Py), g11 = glm::dot(Py, Py);
+    const float det = g00 * g11 - g01 * g01;
+    if (det > 1e-30f) {
+      const float bx = glm::dot(Px, d0), by = glm::dot(Py, d0);
+      const float cx = -(g11 * bx - g01 * by) / det, cy = -(g00 * by - g01 * bx) / det;
+      const Vec3 foot = Px * cx + Py * cy + d0;
+      const float left = s.radius * s.radius - glm::dot(foot, foot);
+      if (left < 0.0f) return;
+      const float hx = std::sqrt(left * g11 / det) + 1.0f, hy = std::sqrt(left * g00 / det) + 1.0f;
+      minX = std::max(minX, cx - hx);
+      maxX = std::min(maxX, cx + hx);
+      minY = std::max(minY, cy - hy);
+      maxY = std::min(maxY, cy + hy);
+      if (minX > maxX || minY > maxY) return;
+    }
+  }
+  const int y0 = std::max(int(std::ceil(minY)), 0);
+  const int y1 = std::min(int(std::floor(maxY)), img.height - 1);
+  float invA[3];
+  for (int k = 0; k < 3; ++k) invA[k] = std::fabs(A[k]) < 1e-20f ? 0.0f : 1.0f / A[k];
 
   const float r2 = s.radius * s.radius;
   const float hardness = Mathf::Clamp01(s.hardness);
@@ -178,11 +223,17 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
   const Image* decal = s.decal ? &s.decal->image() : nullptr;
   Vec3 be1(1, 0, 0), be2(0, 1, 0);
   if (blendTex) {
-    const Vec3 axis = glm::length(s.blendAxis) > 1e-6f ? glm::normalize(s.blendAxis) : Vec3(0, 0, 1);
-    be1 = glm::normalize(glm::cross(std::fabs(axis.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), axis));
+    const Vec3 axis =
+        glm::length(s.blendAxis) > 1e-6f ? glm::normalize(s.blendAxis) : Vec3(0, 0, 1);
+    be1 =
+        glm::normalize(glm::cross(std::fabs(axis.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), axis));
     be2 = glm::cross(axis, be1);
   }
   const float blendInv = 1.0f / std::max(s.blendSize, 1e-6f);
+  // The common hard, opaque, plain-coloured stamp writes one fixed texel value.
+  const bool solid = !box && !tile && !blendTex && hardness >= 1.0f && s.blend == PaintBlend::Paint &&
+                     s.color.a * opacity >= 1.0f;
+  const std::uint8_t solidTexel[4] = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), 255};
 
   for (int y = y0; y <= y1; ++y) {
     const float fy = float(y);
@@ -190,12 +241,12 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
     for (int k = 0; k < 3 && lo <= hi; ++k) {
       // A_k x + B_k y + C_k >= -margin_k
       const float rest = B[k] * fy + C[k] + margin[k];
-      if (std::fabs(A[k]) < 1e-20f) {
+      if (invA[k] == 0.0f) {
         if (rest < 0.0f) hi = lo - 1.0f;
       } else if (A[k] > 0.0f) {
-        lo = std::max(lo, -rest / A[k]);
+        lo = std::max(lo, -rest * invA[k]);
       } else {
-        hi = std::min(hi, -rest / A[k]);
+        hi = std::min(hi, -rest * invA[k]);
       }
     }
     if (lo > hi) continue;
@@ -224,6 +275,18 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
     for (int x = x0; x <= x1; ++x) {
       const float fx = float(x);
       const Vec3 rel = Px * fx + D;
+      if (solid) {
+        if (glm::dot(rel, rel) > r2) continue;
+        std::uint8_t* px = img.At(x, y);
+        if (std::memcmp(px, solidTexel, 4) == 0) continue;
+        std::memcpy(px, solidTexel, 4);
+        ++changed;
+        dirty.x = std::min(dirty.x, x);
+        dirty.y = std::min(dirty.y, y);
+        dirty.z = std::max(dirty.z, x);
+        dirty.w = std::max(dirty.w, y);
+        continue;
+      }
       Color c = s.color;
       float strength = opacity;
       if (!box) {
@@ -231,7 +294,8 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
         if (d2 > r2) continue;  // rounding at the span's ends
         if (hardness < 1.0f) {
           const float t = std::sqrt(d2) / s.radius;
-          if (t > hardness) strength *= 1.0f - Mathf::SmoothStep(0.0f, 1.0f, (t - hardness) / (1.0f - hardness));
+          if (t > hardness)
+            strength *= 1.0f - Mathf::SmoothStep(0.0f, 1.0f, (t - hardness) / (1.0f - hardness));
         }
       } else if (decal) {
         const Color d = SampleClamp(*decal, glm::dot(rel, s.right) / (2.0f * s.halfSize.x) + 0.5f,
@@ -245,29 +309,32 @@ void PaintSurface::RasterizeTriangle(std::uint32_t tri, const Mat4& toWorld, con
       }
       if (blendTex) {
         const Vec3 lp = Lx * fx + LD;
-        const Color t = SampleRepeat(*blendTex, glm::dot(lp, be1) * blendInv, glm::dot(lp, be2) * blendInv);
+        const Color t =
+            SampleRepeat(*blendTex, glm::dot(lp, be1) * blendInv, glm::dot(lp, be2) * blendInv);
         c = Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
       }
       const float sa = Mathf::Clamp01(c.a * strength);
       if (sa <= 0.0f) continue;
       std::uint8_t* px = img.At(x, y);
-      const float da = px[3] / 255.0f;
       if (s.blend == PaintBlend::Wipe) {
-        const std::uint8_t na = ToByte(da * (1.0f - sa));
+        const std::uint8_t na = ToByte(float(px[3]) * (1.0f / 255.0f) * (1.0f - sa));
         if (na == px[3]) continue;
         px[3] = na;
         if (na == 0) px[0] = px[1] = px[2] = 0;
       } else {
+        // Straight alpha "over": out = (c * sa + dst * da * (1 - sa)) / oa.
+        const float da = float(px[3]) * (1.0f / 255.0f);
         const float oa = sa + da * (1.0f - sa);
-        const float keep = da * (1.0f - sa) / oa;
-        const std::uint8_t n[4] = {ToByte(c.r * (sa / oa) + px[0] / 255.0f * keep),
-                                   ToByte(c.g * (sa / oa) + px[1] / 255.0f * keep),
-                                   ToByte(c.b * (sa / oa) + px[2] / 255.0f * keep), ToByte(oa)};
-        if (n[0] == px[0] && n[1] == px[1] && n[2] == px[2] && n[3] == px[3]) continue;
-        px[0] = n[0];
-        px[1] = n[1];
-        px[2] = n[2];
-        px[3] = n[3];
+        const float k = sa / oa, keep = (1.0f - k) * (1.0f / 255.0f);
+        const std::uint8_t n0 = ToByte(c.r * k + float(px[0]) * keep);
+        const std::uint8_t n1 = ToByte(c.g * k + float(px[1]) * keep);
+        const std::uint8_t n2 = ToByte(c.b * k + float(px[2]) * keep);
+        const std::uint8_t n3 = ToByte(oa);
+        if (n0 == px[0] && n1 == px[1] && n2 == px[2] && n3 == px[3]) continue;
+        px[0] = n0;
+        px[1] = n1;
+        px[2] = n2;
+        px[3] = n3;
       }
       ++changed;
       dirty.x = std::min(dirty.x, x);

@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 constexpr int kMaxCellsPerAxis = 96;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 void SurfaceIndex::Clear() {
@@ -35,10 +37,12 @@ void SurfaceIndex::Build(std::span<const Vec3> positions, std::span<const std::u
   edges.reserve(triCount * 3);
   for (size_t t = 0; t < triCount; ++t)
     for (int k = 0; k < 3; ++k) {
-      const std::uint64_t a = indices[t * 3 + size_t((k + 1) % 3)], b = indices[t * 3 + size_t((k + 2) % 3)];
+      const std::uint64_t a = indices[t * 3 + size_t((k + 1) % 3)],
+                          b = indices[t * 3 + size_t((k + 2) % 3)];
       edges.push_back({(std::min(a, b) << 32) | std::max(a, b), std::uint32_t(t), std::uint8_t(k)});
     }
-  std::sort(edges.begin(), edges.end(), [](const EdgeRef& x, const EdgeRef& y) { return x.key < y.key; });
+  std::sort(edges.begin(), edges.end(),
+            [](const EdgeRef& x, const EdgeRef& y) { return x.key < y.key; });
   for (size_t i = 0; i < edges.size();) {
     size_t j = i + 1;
     while (j < edges.size() && edges[j].key == edges[i].key) ++j;
@@ -48,7 +52,8 @@ void SurfaceIndex::Build(std::span<const Vec3> positions, std::span<const std::u
   BuildGrid(positions, indices);
 }
 
-void SurfaceIndex::Rebuild(std::span<const Vec3> positions, std::span<const std::uint32_t> indices) {
+void SurfaceIndex::Rebuild(std::span<const Vec3> positions,
+                           std::span<const std::uint32_t> indices) {
   if (border_.size() != indices.size() / 3) {
     Build(positions, indices);
     return;
@@ -61,7 +66,8 @@ glm::ivec3 SurfaceIndex::CellOf(const Vec3& p) const {
   return glm::clamp(glm::ivec3(glm::floor(c)), glm::ivec3(0), dims_ - 1);
 }
 
-void SurfaceIndex::BuildGrid(std::span<const Vec3> positions, std::span<const std::uint32_t> indices) {
+void SurfaceIndex::BuildGrid(std::span<const Vec3> positions,
+                             std::span<const std::uint32_t> indices) {
   const size_t triCount = indices.size() / 3;
   valid_.assign(triCount, 0);
   seen_.assign(triCount, 0);
@@ -90,7 +96,8 @@ void SurfaceIndex::BuildGrid(std::span<const Vec3> positions, std::span<const st
   const float avgArea = float(area / double(triangleCount_));
   const Vec3 extent = glm::max(hi - lo, Vec3(1e-4f));
   const float maxExtent = std::max(extent.x, std::max(extent.y, extent.z));
-  cell_ = std::max(std::sqrt(8.0f * std::max(avgArea, 1e-12f)), maxExtent / float(kMaxCellsPerAxis));
+  cell_ =
+      std::max(std::sqrt(8.0f * std::max(avgArea, 1e-12f)), maxExtent / float(kMaxCellsPerAxis));
   origin_ = lo;
   dims_ = glm::max(glm::ivec3(glm::ceil(extent / cell_)), glm::ivec3(1));
 

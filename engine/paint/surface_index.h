@@ -15,7 +15,8 @@ namespace engine {
 //
 // It also knows, per triangle edge, whether the edge borders another triangle in uv space (the
 // same two vertices) or is the edge of a uv island: only island edges are widened by a texel
-// when painting, so bilinear sampling at an island's border never picks up unpainted gutter.
+// when painting, so bilinear sampling at an island's border never picks up unpainted gutter
+// (islands are expected a few texels apart, as the garment art packs them).
 class SurfaceIndex {
  public:
   // Indices out of range and non-finite corners leave that triangle out.

@@ -109,6 +109,12 @@ class Texture2D : public Texture {
   // only that part is uploaded again.
   void MarkChanged(const PixelRect& rect);
 
+  // A texture edited nearly every frame (paint): the backend keeps two GPU copies and writes
+  // the one the frame still being drawn does not read, so an edit never waits for the GPU.
+  // Costs a second copy of the texture in GPU memory.
+  bool streaming() const { return streaming_; }
+  void SetStreaming(bool on) { streaming_ = on; }
+
   // The region changed since the backend last uploaded (empty when none); the backend clears
   // it after uploading. Not for game code.
   const PixelRect& dirtyRect() const { return dirty_; }
@@ -119,6 +125,7 @@ class Texture2D : public Texture {
 
   Image image_;
   PixelRect dirty_;
+  bool streaming_ = false;
 };
 
 // A GPU render target (colour + depth) of a fixed size. Cameras draw into it when set as their

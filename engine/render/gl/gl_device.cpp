@@ -17,6 +17,8 @@
 namespace engine {
 namespace {
 
+constexpr const char* kPaintedSuffix = "+PaintLayers";
+
 std::uint64_t NextDeviceId() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
@@ -47,8 +49,18 @@ struct GlTextureData : GpuResource {
   int width = 0, height = 0, channels = 0;
   bool mipmapped = false;
   bool drawn = false;
+  // Streaming textures: both copies, which one is current, what each still lacks, and the
+  // device frame of the last switch.
+  GLuint copies[2] = {0, 0};
+  int current = 0;
+  PixelRect pending[2];
+  std::uint64_t frame = 0;
   ~GlTextureData() override {
     if (auto q = queue.lock()) {
+      if (copies[1]) {
+        q->textures.insert(q->textures.end(), {copies[0], copies[1]});
+        return;
+      }
       q->textures.push_back(texture);
       if (framebuffer) q->framebuffers.push_back(framebuffer);
       if (depthBuffer) q->renderbuffers.push_back(depthBuffer);
@@ -116,6 +128,14 @@ void ApplySampling(const Texture& t, bool mipmapped) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(t.wrapMode()));
 }
 
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void FormatOf(int channels, GLint& internal, GLenum& format) {
   switch (channels) {
     case 1: internal = GL_R8; format = GL_RED; break;
@@ -176,6 +196,15 @@ bool GlDevice::Init() {
     auto prog = std::make_unique<Program>();
     prog->id = p;
     programs_[std::string(name)] = std::move(prog);
+    if (!gl_shaders::HasPaintedVariant(name)) continue;
+    GLuint painted = Link(gl_shaders::SceneVertex(), gl_shaders::PaintedSceneFragment(name), error);
+    if (!painted) {
+      Log("Renderer: shader " + std::string(name) + " with paint layers failed: " + error);
+      return false;
+    }
+    auto paintedProg = std::make_unique<Program>();
+    paintedProg->id = painted;
+    programs_[std::string(name) + kPaintedSuffix] = std::move(paintedProg);
   }
   std::string error;
   GLuint ui = Link(gl_shaders::UiVertex(), gl_shaders::UiFragment(), error);
@@ -262,6 +291,7 @@ void GlDevice::BeginFrame() {
   if (!q.framebuffers.empty()) glDeleteFramebuffers(GLsizei(q.framebuffers.size()), q.framebuffers.data());
   if (!q.renderbuffers.empty()) glDeleteRenderbuffers(GLsizei(q.renderbuffers.size()), q.renderbuffers.data());
   q = GlDeleteQueue{};
+  ++frame_;
 }
 
 unsigned GlDevice::DefaultTextureName(engine::DefaultTexture which) {
@@ -370,8 +400,9 @@ unsigned GlDevice::TextureName(const Texture* texture) {
   auto* data = dynamic_cast<GlTextureData*>(tex->gpu().data.get());
   const bool wantMips = tex->filterMode() == FilterMode::Trilinear;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool streamed = tex->streaming() && !wantMips;
   if (!data || data->device != id_ || data->width != img.width || data->height != img.height ||
-      data->channels != img.channels || data->mipmapped != wantMips) {
+      data->channels != img.channels || data->mipmapped != wantMips || (data->copies[1] != 0) != streamed) {
     auto fresh = std::make_unique<GlTextureData>();
     fresh->queue = deleteQueue_;
     fresh->device = id_;
@@ -379,27 +410,60 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     fresh->height = img.height;
     fresh->channels = img.channels;
     fresh->mipmapped = wantMips;
-    glGenTextures(1, &fresh->texture);
-    glBindTexture(GL_TEXTURE_2D, fresh->texture);
-    GLint internal;
-    GLenum format;
-    FormatOf(img.channels, internal, format);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
-    if (img.channels == 1) {
-      // Glyph atlases: white, with the single channel as coverage.
-      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    for (int copy = 0; copy < (streamed ? 2 : 1); ++copy) {
+      GLuint name = 0;
+      glGenTextures(1, &name);
+      glBindTexture(GL_TEXTURE_2D, name);
+      GLint internal;
+      GLenum format;
+      FormatOf(img.channels, internal, format);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
+      if (img.channels == 1) {
+        // Glyph atlases: white, with the single channel as coverage.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      }
+      if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
+      ApplySampling(*tex, wantMips);
+      if (streamed) fresh->copies[copy] = name;
+      fresh->texture = name;
     }
-    if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
-    ApplySampling(*tex, wantMips);
+    if (streamed) fresh->texture = fresh->copies[0];
+    fresh->frame = frame_;
     fresh->version = tex->version();
     const_cast<Texture2D*>(tex)->ClearDirty();
     data = fresh.get();
     tex->gpu().data = std::move(fresh);
     return data->texture;
   }
-  if (data->version != tex->version()) {
+  if (data->version != tex->version() && streamed) {
+    // The copy drawn last frame may still be read by the rasteriser: switch to the other one
+    // (once per frame) and bring it up to date with everything it missed.
+    data->pending[0] = Union(data->pending[0], tex->dirtyRect());
+    data->pending[1] = Union(data->pending[1], tex->dirtyRect());
+    if (data->frame != frame_) {
+      data->current ^= 1;
+      data->frame = frame_;
+    }
+    const int c = data->current;
+    data->texture = data->copies[c];
+    glBindTexture(GL_TEXTURE_2D, data->texture);
+    const PixelRect r = data->pending[c];
+    if (!r.empty()) {
+      GLint internal;
+      GLenum format;
+      FormatOf(img.channels, internal, format);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
+                      img.pixels.data() + (size_t(r.y) * size_t(img.width) + size_t(r.x)) * size_t(img.channels));
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    data->pending[c] = {};
+    ApplySampling(*tex, false);
+    const_cast<Texture2D*>(tex)->ClearDirty();
+    data->version = tex->version();
+  } else if (data->version != tex->version()) {
     glBindTexture(GL_TEXTURE_2D, data->texture);
     const PixelRect r = tex->dirtyRect();
     if (!r.empty()) {
@@ -503,6 +567,11 @@ void GlDevice::SetView(const GlViewState& view) {
 }
 
 GlDevice::Program* GlDevice::ProgramFor(const Material& material) {
+  // A material showing paint layers draws with the variant that composites them.
+  if (material.GetVector("_PaintLayerModes") != Vec4(0.0f)) {
+    auto painted = programs_.find(material.shader() + kPaintedSuffix);
+    if (painted != programs_.end()) return painted->second.get();
+  }
   auto it = programs_.find(material.shader());
   if (it != programs_.end()) return it->second.get();
   if (warnedShaders_.find("|" + material.shader() + "|") == std::string::npos) {

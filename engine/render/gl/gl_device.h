@@ -110,6 +110,7 @@ class GlDevice {
   std::string rendererName_;
   int drawCalls_ = 0;
   int triangles_ = 0;
+  std::uint64_t frame_ = 0;  // counts BeginFrame calls
   std::string warnedShaders_;
 };
 

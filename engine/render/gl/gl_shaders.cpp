@@ -57,40 +57,35 @@ vec3 SurfaceNormal() {
   return gl_FrontFacing ? n : -n;
 }
 
-// Paint layers (engine/paint): up to four RGBA textures in the mesh's own uvs; per layer
-// _PaintLayerModes is 0 (off), 1 (colour over the albedo) or 2 (a normal over the normal map),
-// composited in index order by the layer's alpha.
+// Paint layers (engine/paint), in the painted variants only (PAINT_LAYERS defined): up to
+// four RGBA textures in the mesh's own uvs; per layer _PaintLayerModes is 0 (off), 1 (colour
+// over the albedo) or 2 (a normal over the normal map), composited in index order by alpha.
+// Materials without paint draw with the plain variant and pay nothing for this.
+#ifdef PAINT_LAYERS
 uniform sampler2D _PaintLayer0;
 uniform sampler2D _PaintLayer1;
 uniform sampler2D _PaintLayer2;
 uniform sampler2D _PaintLayer3;
 uniform vec4 _PaintLayerModes;
 
-vec4 PaintLayerSample(int i) {
-  if (i == 0) return texture(_PaintLayer0, vUV);
-  if (i == 1) return texture(_PaintLayer1, vUV);
-  if (i == 2) return texture(_PaintLayer2, vUV);
-  return texture(_PaintLayer3, vUV);
+vec3 PaintOver(vec3 below, float mode, float wanted, sampler2D layer) {
+  if (mode != wanted) return below;
+  vec4 p = texture(layer, vUV);
+  return mix(below, p.rgb, p.a);
 }
-
-vec3 PaintAlbedo(vec3 albedo) {
-  for (int i = 0; i < 4; ++i) {
-    if (abs(_PaintLayerModes[i] - 1.0) > 0.5) continue;
-    vec4 p = PaintLayerSample(i);
-    albedo = mix(albedo, p.rgb, p.a);
-  }
-  return albedo;
+vec3 PaintLayers(vec3 below, float wanted) {
+  below = PaintOver(below, _PaintLayerModes.x, wanted, _PaintLayer0);
+  below = PaintOver(below, _PaintLayerModes.y, wanted, _PaintLayer1);
+  below = PaintOver(below, _PaintLayerModes.z, wanted, _PaintLayer2);
+  return PaintOver(below, _PaintLayerModes.w, wanted, _PaintLayer3);
 }
-
+vec3 PaintAlbedo(vec3 albedo) { return PaintLayers(albedo, 1.0); }
 // m: a normal-map texel (0..1 encoding).
-vec3 PaintNormal(vec3 m) {
-  for (int i = 0; i < 4; ++i) {
-    if (abs(_PaintLayerModes[i] - 2.0) > 0.5) continue;
-    vec4 p = PaintLayerSample(i);
-    m = mix(m, p.rgb, p.a);
-  }
-  return m;
-}
+vec3 PaintNormal(vec3 m) { return PaintLayers(m, 2.0); }
+#else
+vec3 PaintAlbedo(vec3 albedo) { return albedo; }
+vec3 PaintNormal(vec3 m) { return m; }
+#endif
 
 vec3 NormalFromSample(vec3 encoded, float strength) {
   vec3 n = SurfaceNormal();
@@ -278,11 +273,30 @@ void main() {
 
 std::string Join(const char* body) { return std::string(kScenePrelude) + body; }
 
+// The same program with the paint layers compiled in (after the #version line).
+std::string Painted(const std::string& source) {
+  const size_t eol = source.find('\n');
+  return source.substr(0, eol + 1) + "#define PAINT_LAYERS\n" + source.substr(eol + 1);
+}
+
 }  // namespace
 
 const char* SceneVertex() { return kSceneVertex; }
 const char* UiVertex() { return kUiVertex; }
 const char* UiFragment() { return kUiFragment; }
+
+bool HasPaintedVariant(std::string_view name) {
+  return name == shaders::kLit || name == shaders::kPattern || name == shaders::kGlitter;
+}
+
+const char* PaintedSceneFragment(std::string_view name) {
+  static const std::string lit = Painted(Join(kLit)), pattern = Painted(Join(kPattern)),
+                           glitter = Painted(Join(kGlitter));
+  if (name == shaders::kLit) return lit.c_str();
+  if (name == shaders::kPattern) return pattern.c_str();
+  if (name == shaders::kGlitter) return glitter.c_str();
+  return nullptr;
+}
 
 const char* SceneFragment(std::string_view name) {
   static const std::string lit = Join(kLit), unlit = Join(kUnlit), skin = Join(kSkin),

@@ -1,10 +1,11 @@
 // The emitter's line swept over the sheet: a continuous stroke, across the uv seam, spaced by
 // distance or stamped every frame.
 
+#include "engine/paint/paint_emitter.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
-#include "engine/paint/paint_emitter.h"
 #include "engine/paint/sphere_painter.h"
 #include "tests/engine/paint/paint_fixture.h"
 

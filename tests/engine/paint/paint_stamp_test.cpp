@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/paint/decal_painter.h"
 #include "engine/paint/sphere_painter.h"
 #include "tests/engine/paint/paint_fixture.h"
@@ -18,7 +19,8 @@ namespace {
 // Casts along +Z through (x, y) onto the sheet.
 RaycastHit HitSheet(float x, float y) {
   RaycastHit hit;
-  EXPECT_TRUE(Physics::Raycast(Ray{{x, y, -1.0f}, {0, 0, 1}}, hit, 5.0f)) << "at " << x << ", " << y;
+  EXPECT_TRUE(Physics::Raycast(Ray{{x, y, -1.0f}, {0, 0, 1}}, hit, 5.0f))
+      << "at " << x << ", " << y;
   return hit;
 }
 
@@ -152,8 +154,40 @@ TEST_F(PaintFixture, LayersHaveNoPixelsUntilPaintedAndTheIndexFollowsTheMorphOnl
   EXPECT_EQ(surface->indexBuilds(), 2);
 }
 
+TEST_F(PaintFixture, BadLayerRequestsAreRefusedOrClampedWithALogLine) {
+  LogCapture log;
+  EXPECT_EQ(surface->layer(7), nullptr);
+  EXPECT_EQ(surface->layer(-1), nullptr);
+  EXPECT_TRUE(log.Contains("no layer 7"));
+  PaintLayer* huge = surface->AddLayer(PaintLayerKind::Albedo, 1 << 20, -5);
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->width(), kMaxPaintLayerSize);
+  EXPECT_EQ(huge->height(), 1);
+  EXPECT_TRUE(log.Contains("out of range"));
+  EXPECT_EQ(surface->AddLayer(PaintLayerKind::Albedo, 8, 8), nullptr);  // a fifth layer
+  EXPECT_TRUE(log.Contains("at most 4 layers"));
+}
+
+TEST(PaintSurfaceTest, MeshWithoutUvsPaintsNothingAndSaysSo) {
+  HeadlessRunner runner;
+  GameObject& go = GameObject::Create("Bare");
+  auto mesh = TwoIslandSheet();
+  mesh->SetUVs({});
+  go.AddComponent<SkinnedMeshRenderer>().SetSharedMesh(mesh);
+  auto& surface = go.AddComponent<PaintSurface>();
+  surface.CreateGarmentLayers(16);
+  LogCapture log;
+  PaintStamp stamp;
+  EXPECT_EQ(surface.Stamp(*surface.layer(0), stamp), 0);
+  EXPECT_TRUE(log.Contains("the mesh has no uvs"));
+  EXPECT_FALSE(surface.layer(0)->hasPaint());
+}
+
 TEST_F(PaintFixture, BrushWithoutTargetPaintsTheLayerOfTheSurfaceItHits) {
   auto& brush = sheet->AddComponent<SpherePainter>();
+  brush.SetTargetTexture(surface->layer(kPrintLayer));
+  EXPECT_EQ(brush.targetTexture(), surface->sharedLayer(kPrintLayer));
+  brush.SetTargetTexture(nullptr);
   brush.layerIndex = kSteamLayer;
   EXPECT_FALSE(brush.PaintAt({0, 0, 0}, {0, 0, 1}));  // no target, no hit: nothing to paint
   EXPECT_TRUE(brush.Paint(HitSheet(-0.2f, 0.0f), {0, 0, 1}));

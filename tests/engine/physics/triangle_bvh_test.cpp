@@ -106,6 +106,28 @@ TEST(TriangleBvhTest, RefitAfterMovingVerticesStillAgrees) {
   EXPECT_GT(ExpectAgreesWithBruteForce(bvh, s, rng), 100);
 }
 
+// A partial refit of a few moved vertices (twice, so the cached maps are reused) must agree
+// with the brute force as a full refit does, even when they moved far across the tree.
+TEST(TriangleBvhTest, PartialRefitOfMovedVerticesStillAgrees) {
+  std::mt19937 rng(7);
+  Soup s = RandomSoup(rng, 3000);
+  TriangleBvh bvh;
+  bvh.Build(s.v, s.idx);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::uint32_t> moved;
+    for (std::uint32_t i = std::uint32_t(round); i < s.v.size(); i += 37) {
+      s.v[i] = -s.v[i] + Vec3(1.5f * float(round + 1));
+      moved.push_back(i);
+    }
+    ASSERT_TRUE(bvh.RefitVertices(s.v, moved));
+    EXPECT_GT(ExpectAgreesWithBruteForce(bvh, s, rng), 100);
+  }
+  std::vector<Vec3> broken = s.v;
+  broken[3] = Vec3(std::numeric_limits<float>::quiet_NaN());
+  const std::uint32_t bad[] = {3};
+  EXPECT_FALSE(bvh.RefitVertices(broken, bad));
+}
+
 // A triangle left out for a bad corner can only come back through a build.
 TEST(TriangleBvhTest, RefitRefusedWhenTheBuildLeftTrianglesOut) {
   std::vector<Vec3> v = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
