@@ -44,6 +44,10 @@ std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
 std::unique_ptr<StepPlayer> MakeToolStepPlayer();
 // The spray gun, the recolouring by parts, the roller and the paint-over step.
 std::unique_ptr<StepPlayer> MakePaintStepPlayer();
+// The hands-on steps: hold-to-cut, line cuts and resize gauges.
+std::unique_ptr<StepPlayer> MakeCutPlayer();
+std::unique_ptr<StepPlayer> MakeLineCutPlayer();
+std::unique_ptr<StepPlayer> MakeResizePlayer();
 // Level intros and the tap-to-continue steps.
 std::unique_ptr<StepPlayer> MakeTapStepPlayer();
 

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include "content/art/character_parts.h"
 #include "content/templates/templates.h"
 #include "content/ui/avatar_panel.h"
@@ -46,13 +48,15 @@ void BM_RebuildFromZeros(benchmark::State& state) {
 BENCHMARK(BM_RebuildFromZeros)->Unit(benchmark::kMicrosecond);
 
 // A new backdrop each time, so the portrait is drawn rather than taken from the cache (the meshes
-// and textures it reads are made on the first call and kept).
+// and textures it reads are made on the first call and kept). The benchmark library calls this
+// function again for every run, so the colour count lives outside it: restarting it would repeat
+// the first run's colours and time only cache lookups.
 void BM_PortraitFromScratch(benchmark::State& state) {
-  int n = 0;
+  static std::uint32_t n = 0;
   for (auto _ : state) {
     ++n;
-    benchmark::DoNotOptimize(
-        content::CharacterPortrait(3, 3, 5, Color::FromBytes(n % 256, (n / 256) % 256, 200), int(state.range(0))));
+    const Color backdrop = Color::FromBytes(int(n & 255u), int((n >> 8) & 255u), int((n >> 16) & 255u));
+    benchmark::DoNotOptimize(content::CharacterPortrait(3, 3, 5, backdrop, int(state.range(0))));
   }
 }
 BENCHMARK(BM_PortraitFromScratch)->Arg(128)->Arg(192)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The game scene (index 1): one day. The game manager, the three environments, the camera that
 // follows the live step camera, the UI canvas, the fader and the day transition.
 
+#include "content/ui/emoji_overlay.h"
 #include "content/animations.h"
 #include "content/scenes/scenes.h"
 #include "content/templates/templates.h"
@@ -62,6 +63,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   camera.backgroundColor = Color(0.99f, 0.9f, 0.92f, 1.0f);
   camera.fieldOfView = 45.0f;
   cameraObject.AddComponent<CameraBrain>().defaultBlend = 1.0f;
+  BuildEmojiOverlay(cameraObject.transform());
 
   GameObject& sun = GameObject::Create("Directional Light");
   sun.transform().SetEulerAngles({40, 30, 0});

@@ -4,8 +4,9 @@
 #include <set>
 
 #include "content/animations.h"
-#include "content/templates/templates.h"
 #include "content/templates/paint_steps.h"
+#include "content/templates/tailoring_steps.h"
+#include "content/templates/templates.h"
 #include "content/templates/tool_steps.h"
 #include "content/ui/level_header_ui.h"
 #include "content/ui/level_intro_ui.h"
@@ -70,12 +71,13 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.resizer = resizer;
 
     const StepLists& lists = sequencer.lists;
-    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0}, close{0, 1.3f, -2.2f}, closeLook{0, 1.1f, 0};
+    const Vec3 full{0, 1.25f, -3.4f}, fullLook{0, 1.0f, 0};
     AddLevelIntro(root, lists, full, fullLook);
-    runtime.RegisterHandsOn("cut", AddStepSlot(lists, "CutClothes", close, closeLook, "Tap to cut the garment")
-                                       .AddComponent<game::TapToAdvanceStep>());
-    runtime.RegisterHandsOn("resize", AddStepSlot(lists, "ResizeClothes", close, closeLook, "Tap to resize")
-                                          .AddComponent<game::TapToAdvanceStep>());
+    const TailoringContext tailoring{runtime, lists, root, model.transform(), garments};
+    AddTailoringHelpers(tailoring);
+    AddCutStep(tailoring);
+    AddLineCutStep(tailoring);
+    AddResizeStep(tailoring);
     runtime.RegisterHandsOn("iron", AddIroningStep(lists, model.transform()));
     runtime.RegisterHandsOn("smooth", AddSmoothingStep(lists));
     runtime.RegisterHandsOn("color", AddColoringStep(lists));

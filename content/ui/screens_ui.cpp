@@ -70,8 +70,10 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
       {"YellowZone", Color(1.0f, 0.82f, 0.3f, 0.85f), 0, 360, &game::GameManager::playerFeedback2_yellowZone},
       {"GreenZone", Color(0.4f, 0.85f, 0.5f, 0.85f), 0, 140, &game::GameManager::playerFeedback2_greenZone},
   };
+  // The verdict bands light above the mini-games' gauges, whether or not the shared gauge shows.
+  RectTransform& band = MakeRect("FeedbackZones", canvas, {0.5f, 0.0f}, {0, 640}, {760, 70});
   for (const Zone& z : zones) {
-    RectTransform& rect = MakeRect(z.name, gauge, {0.5f, 0.5f}, {z.x, 0}, {z.width, 70});
+    RectTransform& rect = MakeRect(z.name, band, {0.5f, 0.5f}, {z.x, 0}, {z.width, 70});
     AddImage(rect, Sprites::RoundedRect(35), z.color);
     rect.gameObject().AddComponent<Animator>(ZoneController());
     rect.gameObject().SetActive(false);

@@ -1,5 +1,7 @@
 #include "game/flow/game_manager.h"
 
+#include <cstdint>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -16,6 +18,7 @@
 #include "game/flow/steps_manager.h"
 #include "game/services/mission_analytics.h"
 #include "game/services/utils.h"
+#include "game/social/emoji_canvas.h"
 #include "game/styling/custom_state_tag.h"
 #include "game/thriftshop/flea_intro.h"
 
@@ -25,7 +28,13 @@ using namespace engine;
 
 namespace {
 constexpr int kGarmentSlots = 5;
-constexpr int kLastRackTripleEnd = 29;  // the triple 27, 28, 29 wraps to 0, 1, 2
+
+// The rack starts over at 0, 1, 2 when the next triple would run past the catalogue: after the
+// last triple, and for a saved triple already at or past the end (say from a longer catalogue),
+// which would otherwise grow for ever.
+bool RackTripleRunsPastCatalogue(int cloth3, std::size_t catalogueSize) {
+  return std::int64_t(cloth3) + 3 >= std::int64_t(catalogueSize);
+}
 
 }  // namespace
 
@@ -172,6 +181,7 @@ void GameManager::spawnInitialLevel() {
 }
 
 void GameManager::spawnLevel(int index) {
+  if (auto* emoji = EmojiCanvas::instance.get(); emoji && enabled()) emoji->SetEnabled(true);
   Utils::SetVisible(mainGameEnvironment, true);
   Utils::SetVisible(thriftShop, false);
   SpawnNewLevel(index);
@@ -274,7 +284,7 @@ void GameManager::SpawnNewLevel(int index) {
 }
 
 void GameManager::moveLevels(int /*index*/) {
-  if (cloth3 == kLastRackTripleEnd) {
+  if (RackTripleRunsPastCatalogue(cloth3, levels.size())) {
     Prefs::SetInt(keys::Cloth1Rack, 0);
     Prefs::SetInt(keys::Cloth2Rack, 1);
     Prefs::SetInt(keys::Cloth3Rack, 2);

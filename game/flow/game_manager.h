@@ -115,7 +115,8 @@ class GameManager : public engine::Component {
   void spawnLevel(int index);
   // Creates and configures the level for catalogue entry `index`.
   void SpawnNewLevel(int index);
-  // Advances the saved rack triple (wrapping after 27, 28, 29); the slot is not used.
+  // Advances the saved rack triple, starting over at 0, 1, 2 when the next triple would run past
+  // the catalogue; the slot is not used.
   void moveLevels(int index);
   // Reports the mission start and runs the start sequence.
   void StartGame(bool skipIntro);

@@ -16,6 +16,8 @@
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
+#include "game/social/emoji_canvas.h"
+#include "game/tailoring/resize_clothes.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
@@ -189,6 +191,10 @@ void GameManager::OffGreenScreen() {
 }
 
 void GameManager::ShowPhotoModeEnvironment() {
+  if (auto* emoji = EmojiCanvas::instance.get(); emoji && enabled()) emoji->SetEnabled(false);
+  if (auto* resize = ResizeClothes::instance.get())
+    if (GameObject* c = resize->commentsCanvas(); c && c->transform().childCount() > 0)
+      c->transform().GetChild(0).gameObject().SetActive(false);
   if (GameObject* comments = GameObject::FindWithTag("Comments"))
     if (comments->transform().childCount() > 0) comments->transform().GetChild(0).gameObject().SetActive(false);
   Utils::SetVisible(greenScreen, true);

@@ -1,5 +1,6 @@
 #include "game/tailoring/line_cut_step.h"
 
+#include "game/flow/play_journal.h"
 #include "game/flow/steps_manager.h"
 #include "game/tailoring/cutting_manager.h"
 #include "game/tailoring/line_follower.h"
@@ -10,16 +11,8 @@ using namespace engine;
 
 void LineCutStep::Awake() {
   Ref<LineCutStep> self(this);
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (LineFollower* line = lines[i].get()) {
-      line->SetEnabled(false);
-      // Each finished line hands over to the next.
-      line->_onFinish.AddListener([self, i] {
-        if (!self || i + 1 >= self->lines.size()) return;
-        self->current_ = int(i + 1);
-        if (LineFollower* next = self->lines[i + 1].get()) next->SetEnabled(true);
-      });
-    }
+  for (auto& line : lines)
+    if (line) line->SetEnabled(false);
   if (CuttingManager* group = cuttingManager.get())
     group->_onFinish.AddListener([self] {
       if (!self || self->finished_) return;
@@ -35,6 +28,18 @@ void LineCutStep::OnStepStart() {
     if (auto* steps = StepsManager::instance.get()) steps->NextStep();
     return;
   }
+  // The list is final now (the start callbacks may have trimmed it): each finished line hands
+  // over to the next.
+  Ref<LineCutStep> self(this);
+  for (auto& line : lines)
+    if (line) line->_onFinish.AddListener([] { PlayJournal::Verdict("green"); });  // a traced cut is always right
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (LineFollower* line = lines[i].get())
+      line->_onFinish.AddListener([self, i] {
+        if (!self || i + 1 >= self->lines.size()) return;
+        self->current_ = int(i + 1);
+        if (LineFollower* next = self->lines[i + 1].get()) next->SetEnabled(true);
+      });
   current_ = 0;
   if (LineFollower* first = lines.front().get()) first->SetEnabled(true);
 }

@@ -1,5 +1,7 @@
 #include "game/tailoring/slider_resizer.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -38,15 +40,22 @@ void SliderResizer::SetupSliderResizer(float start, float target, ClotheResizer&
 
 float SliderResizer::CheckSliderValues() const { return std::fabs(pseudoSliderValue - targetValue); }
 
+namespace {
+// Channels above 1 show as full intensity; clamp them here so a tint never washes a sprite out.
+Color Saturated(float r, float g, float b, float a) {
+  return Color(std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), std::min(a, 1.0f));
+}
+}  // namespace
+
 void SliderResizer::SliderIconStates(bool inside) {
   UIImage* handleImage = handle ? handle->GetComponent<UIImage>() : nullptr;
   UIImage* zoneImage = targetArea ? targetArea->GetComponent<UIImage>() : nullptr;
   if (inside) {
     // The handle disappears into the lit zone.
-    if (handleImage) handleImage->color = Color(0.0f, 255.0f, 0.0f, 0.0f);
+    if (handleImage) handleImage->color = Saturated(0.0f, 255.0f, 0.0f, 0.0f);
     if (zoneImage) {
       zoneImage->sprite = targetSprite;
-      zoneImage->color = Color(0.0f, 255.0f, 0.0f, 255.0f);
+      zoneImage->color = Saturated(0.0f, 255.0f, 0.0f, 255.0f);
     }
     pseudoSliderValue = targetValue;
     if (!ReachTarget) {
@@ -55,9 +64,9 @@ void SliderResizer::SliderIconStates(bool inside) {
     }
     return;
   }
-  if (handleImage) handleImage->color = Color(255.0f, 255.0f, 255.0f, 255.0f);
+  if (handleImage) handleImage->color = Saturated(255.0f, 255.0f, 255.0f, 255.0f);
   if (zoneImage) {
-    zoneImage->color = Color(255.0f, 255.0f, 255.0f, 255.0f);
+    zoneImage->color = Saturated(255.0f, 255.0f, 255.0f, 255.0f);
     zoneImage->sprite = originalSprite;
   }
   ReachTarget = false;

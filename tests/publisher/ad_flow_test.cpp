@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "publisher_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace publisher::testing {
 namespace {
@@ -360,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FillModeTest,
                          ::testing::Values(FillCase{"ready", true, true},
                                            FillCase{"none", false, false},
                                            FillCase{"random:1", true, true},
-                                           FillCase{"random:0", false, false}));
+                                           FillCase{"random:0", false, false}),
+    [](const auto& info) { return hemloft::testing::TestName(info.param.mode); });
 
 TEST_F(AdFlowTest, RandomFillShowsTheAdItJustReportedReady) {
   LocalServicesConfig config = QuickConfig();

@@ -10,6 +10,7 @@
 #include "publisher/local/ad_fill.h"
 #include "publisher/local/local_services_config.h"
 #include "publisher_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace publisher::testing {
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, GoodFillModeTest,
                                            GoodFill{"random:0", FillMode::Random(0.0)},
                                            GoodFill{"random:1", FillMode::Random(1.0)},
                                            GoodFill{"random:1.000", FillMode::Random(1.0)},
-                                           GoodFill{"random:0.25", FillMode::Random(0.25)}));
+                                           GoodFill{"random:0.25", FillMode::Random(0.25)}),
+    [](const auto& info) { return hemloft::testing::TestName(info.param.text); });
 
 class BadFillModeTest : public ::testing::TestWithParam<const char*> {};
 
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadFillModeTest,
                                            "random:", "random:1.5", "random:1.0001", "random:-0.1",
                                            "random:+0.5", "random:.5", "random:1.", "random:0..5",
                                            "random:0.5x", "random:1e-1", "random:nan", "random:inf",
-                                           "random: 0.5", "random:0,5"));
+                                           "random: 0.5", "random:0,5"),
+    [](const auto& info) { return std::to_string(info.index) + "_" + hemloft::testing::TestName(info.param); });
 
 TEST(ParseSecondsTest, AcceptsPlainNonNegativeDecimalsOnly) {
   EXPECT_EQ(LocalServicesConfig::ParseSeconds("0", nullptr), 0.0);

@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "publisher_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace publisher::testing {
 namespace {
@@ -64,7 +65,8 @@ TEST_P(FirstLaunchTest, TheAnswerIsReportedAndKeptForTheNextLaunch) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, FirstLaunchTest,
     ::testing::Values(AnswerCase{Option::Accept, ConsentState::PA, R"("state":"PA")"},
-                      AnswerCase{Option::OnlyNecessary, ConsentState::NPA, R"("state":"NPA")"}));
+                      AnswerCase{Option::OnlyNecessary, ConsentState::NPA, R"("state":"NPA")"}),
+    [](const auto& info) { return std::string(info.param.option == Option::Accept ? "Accept" : "OnlyNecessary"); });
 
 TEST_F(ConsentTest, DialogTakesEveryPointerAndOutlivesASceneLoad) {
   engine::SceneManager::RegisterScene(42, "publisher-consent-scene",

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "game/flow/level.h"
 #include "tests/content/art/mesh_checks.h"
+#include "tests/support/param_names.h"
 
 namespace content::test {
 namespace {
@@ -131,7 +132,8 @@ TEST_P(EveryHead, HasItsOwnFaceWithFeaturesAtTheFront) {
   EXPECT_EQ(mat->GetTexture("_texture2D"), SkinBaseTexture(3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Heads, EveryHead, ::testing::Range(1, kHeadCount + 1));
+INSTANTIATE_TEST_SUITE_P(Heads, EveryHead, ::testing::Range(1, kHeadCount + 1),
+    [](const auto& info) { return "Head" + std::to_string(info.param); });
 
 TEST(Skin, EightTonesFromLightToDeepOnTheSkinShaderWithEmptyTattooLayers) {
   float previous = 2.0f;
@@ -218,7 +220,8 @@ std::vector<TattooCase> AllTattoos() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tattoos, EveryTattoo, ::testing::ValuesIn(AllTattoos()));
+INSTANTIATE_TEST_SUITE_P(Tattoos, EveryTattoo, ::testing::ValuesIn(AllTattoos()),
+    ([](const auto& info) { static const char* const k[] = {"Chest", "Arm", "Leg", "Belly"}; return std::string(k[int(info.param.kind)]) + std::to_string(info.param.index); }));
 
 TEST(Tattoos, KindsAndCountsMatchTheAppearanceChoices) {
   // The catalogue's choices name chest 1..7, arm 1..6, leg 1..8 and belly 0..2.
@@ -271,7 +274,8 @@ TEST_P(EveryHairStyle, SitsOnTheHeadWithoutSinkingIntoHeadOrBody) {
   EXPECT_EQ(HairMesh(GetParam()), m);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hair, EveryHairStyle, ::testing::Range(1, kHairCount + 1));
+INSTANTIATE_TEST_SUITE_P(Hair, EveryHairStyle, ::testing::Range(1, kHairCount + 1),
+    [](const auto& info) { return "Hair" + std::to_string(info.param); });
 
 TEST(Hair, EveryCatalogueHairColourResolvesAndTwoToneNamesFade) {
   engine::LogCapture log;

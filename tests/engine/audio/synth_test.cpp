@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "tests/support/param_names.h"
 
 namespace engine::synth {
 namespace {
@@ -41,7 +42,8 @@ TEST_P(Waves, ToneHasTheRequestedFrequencyAndFullRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Waves,
-                         ::testing::Values(Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw));
+                         ::testing::Values(Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw),
+    ([](const auto& info) { static const char* const k[] = {"Sine", "Square", "Triangle", "Saw", "Noise"}; return std::string(k[int(info.param)]); }));
 
 TEST(Synth, SweepGlidesBetweenItsEndFrequencies) {
   for (Glide glide : {Glide::Linear, Glide::Exponential}) {

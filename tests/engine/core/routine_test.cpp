@@ -3,6 +3,7 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
+#include "tests/support/param_names.h"
 
 using namespace engine;
 
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitForSecondsTable,
                                            SecondsCase{0.25f, 1.0f, 3},  // first frame after
                                            SecondsCase{1.5f, 1.0f, 15},
                                            SecondsCase{0.3f, 0.0f, 5},   // paused two frames
-                                           SecondsCase{0.3f, 0.5f, 4}));
+                                           SecondsCase{0.3f, 0.5f, 4}),
+    [](const auto& info) { return "Wait" + hemloft::testing::NumberName(info.param.seconds) + "s_Scale" + hemloft::testing::NumberName(info.param.timeScaleDuringFrames2to3); });
 
 TEST_F(RoutineTest, RealtimeWaitRunsWhilePaused) {
   Time::timeScale = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "tests/support/param_names.h"
 
 using namespace engine;
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Weights, BlendShapeMorph,
                                            MorphCase{50, 25, {2, 1, 0}},
                                            MorphCase{-30, 0, {1, 0, 0}},    // below range
                                            MorphCase{250, 0, {3, 0, 0}},    // above range
-                                           MorphCase{100, 100, {3, 4, 0}}));
+                                           MorphCase{100, 100, {3, 4, 0}}),
+    [](const auto& info) { return "Slide" + hemloft::testing::NumberName(info.param.slide) + "_Lift" + hemloft::testing::NumberName(info.param.lift); });
 
 TEST(BlendShapes, MorphRunsOnlyWhenWeightsOrMeshChange) {
   HeadlessRunner runner;

@@ -3,6 +3,7 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/render/particle_system.h"
+#include "tests/support/param_names.h"
 
 using namespace engine;
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateOverTime,
                          ::testing::Values(RateCase{10, 1.0f, 0.1f, 10}, RateCase{10, 1.0f, 1.0f / 60, 10},
                                            RateCase{3, 1.0f, 1.0f / 60, 3},  // 0.05 per frame adds up
                                            RateCase{0.5f, 3.0f, 0.1f, 1}, RateCase{0, 5.0f, 0.1f, 0},
-                                           RateCase{100, 0.5f, 0.25f, 50}));
+                                           RateCase{100, 0.5f, 0.25f, 50}),
+    [](const auto& info) { const auto& c = info.param; return "Rate" + hemloft::testing::NumberName(c.rate) + "_For" + hemloft::testing::NumberName(c.seconds) + "s_Step" + hemloft::testing::NumberName(c.step); });
 
 TEST_F(Particles, BurstsFireOncePerCycleAtTheirTimes) {
   ParticleSystem& ps = Make();

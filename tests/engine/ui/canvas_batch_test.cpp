@@ -14,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "ui_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace engine {
 namespace {
@@ -241,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"radial_three_quarters_from_top", FM::Radial360, 2, true, 0.75f},
                       FillCase{"empty", FM::Radial360, 0, true, 0.0f},
                       FillCase{"full", FM::Vertical, 0, true, 1.0f},
-                      FillCase{"over_full", FM::Horizontal, 0, true, 1.5f}));
+                      FillCase{"over_full", FM::Horizontal, 0, true, 1.5f}),
+    [](const auto& info) { return hemloft::testing::TestName(info.param.name); });
 
 TEST_F(BatchTest, RadialFillSweepsItsShareOfATurnInAStretchedRect) {
   UIImage& img = Image("Timer", {0, 0}, {300, 100});

@@ -6,6 +6,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "ui_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     Anchors, LayoutAlignmentTest,
     ::testing::Values(AlignCase{TextAnchor::UpperLeft, 240, 1360}, AlignCase{TextAnchor::UpperCenter, 490, 1360},
                       AlignCase{TextAnchor::UpperRight, 740, 1360}, AlignCase{TextAnchor::MiddleLeft, 240, 985},
-                      AlignCase{TextAnchor::MiddleCenter, 490, 985}, AlignCase{TextAnchor::LowerRight, 740, 610}));
+                      AlignCase{TextAnchor::MiddleCenter, 490, 985}, AlignCase{TextAnchor::LowerRight, 740, 610}),
+    ([](const auto& info) { static const char* const k[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"}; return std::string(k[int(info.param.anchor)]); }));
 
 TEST_F(LayoutTest, GridFillsRowsThatFitTheWidth) {
   auto& g = box_->AddComponent<GridLayoutGroup>();

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "ui_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace engine {
 namespace {
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {240, 560, 200, 800}},
             PlacementCase{"pivot off the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {2, -1}, {0, 0}, {50, 50},
                           {440, 1010, 50, 50}}),
-        ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{540, 960})));
+        ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{540, 960})),
+    [](const auto& info) { const auto& s = std::get<1>(info.param); return hemloft::testing::TestName(std::get<0>(info.param).name) + "_" + std::to_string(s.width) + "x" + std::to_string(s.height); });
 
 struct ScaleCase {
   const char* name;

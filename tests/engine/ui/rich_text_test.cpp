@@ -4,6 +4,7 @@
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/utf8.h"
+#include "tests/support/param_names.h"
 
 namespace engine {
 namespace {
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"<size=0>x", "<size=0>x", "........."},
         TagCase{"<size=big>x", "<size=big>x", "..........."},
         // A bad tag inside a good one keeps the good one's colour.
-        TagCase{"<color=red>a<oops>b</color>", "a<oops>b", "rrrrrrrr"}));
+        TagCase{"<color=red>a<oops>b</color>", "a<oops>b", "rrrrrrrr"}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + hemloft::testing::TestName(info.param.input); });
 
 TEST(RichTextTest, StylesFollowBoldItalicAndSizeTags) {
   const RichText rt = ParseRichText("a<b>b<i>c</i></b><size=50>d</size>e");

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 #include "ui_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace engine {
 namespace {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{TextAnchor::UpperRight, 1, 1}, AnchorCase{TextAnchor::MiddleLeft, 0, 0.5f},
                       AnchorCase{TextAnchor::MiddleCenter, 0.5f, 0.5f},
                       AnchorCase{TextAnchor::MiddleRight, 1, 0.5f}, AnchorCase{TextAnchor::LowerLeft, 0, 0},
-                      AnchorCase{TextAnchor::LowerCenter, 0.5f, 0}, AnchorCase{TextAnchor::LowerRight, 1, 0}));
+                      AnchorCase{TextAnchor::LowerCenter, 0.5f, 0}, AnchorCase{TextAnchor::LowerRight, 1, 0}),
+    ([](const auto& info) { static const char* const k[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"}; return std::string(k[int(info.param.anchor)]); }));
 
 TEST(TextLayoutTest, TruncateDropsLinesThatDoNotFitAndOverflowKeepsThem) {
   TextLayoutSettings s = Settings();

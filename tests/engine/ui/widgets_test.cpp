@@ -14,6 +14,7 @@
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_image.h"
 #include "ui_test_util.h"
+#include "tests/support/param_names.h"
 
 namespace engine {
 namespace {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{0, 10, true, 3.4f, 3}, ClampCase{0, 10, true, 3.6f, 4},
                       ClampCase{-5, 5, false, -7, -5},
                       // Limits given the wrong way round still bound the value.
-                      ClampCase{10, 0, false, 12, 10}));
+                      ClampCase{10, 0, false, 12, 10}),
+    [](const auto& info) { const auto& c = info.param; return hemloft::testing::NumberName(c.min) + "To" + hemloft::testing::NumberName(c.max) + (c.whole ? "Whole" : "") + "_" + hemloft::testing::NumberName(c.input); });
 
 TEST_F(WidgetTest, SliderNotifiesOnlyRealChanges) {
   Slider& s = MakeSlider();
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DirectionCase{D::LeftToRight, {0, 0}, {0.25f, 1}, {0.25f, 0}},
                       DirectionCase{D::RightToLeft, {0.75f, 0}, {1, 1}, {0.75f, 0}},
                       DirectionCase{D::BottomToTop, {0, 0}, {1, 0.25f}, {0, 0.25f}},
-                      DirectionCase{D::TopToBottom, {0, 0.75f}, {1, 1}, {0, 0.75f}}));
+                      DirectionCase{D::TopToBottom, {0, 0.75f}, {1, 1}, {0, 0.75f}}),
+    ([](const auto& info) { static const char* const k[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}; return std::string(k[int(info.param.direction)]); }));
 
 TEST_F(WidgetTest, SliderFillOfTypeFilledUsesFillAmount) {
   Slider& s = MakeSlider();

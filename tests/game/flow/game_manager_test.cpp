@@ -104,23 +104,35 @@ TEST_F(GameManagerTest, FreshInstallStartsOnDayOneWithTheFirstRackAndTheGrant) {
   EXPECT_EQ(store.GetInt("balance"), 150);  // granted once only
 }
 
-TEST_F(GameManagerTest, RackTriplesAdvanceAndWrapAfterTheLast) {
-  struct Case {
-    int first;
-    int expectedFirst;
-  } cases[] = {{0, 3}, {24, 27}, {27, 0}};
-  for (const Case& c : cases) {
-    store.SetInt("Cloth1Rack", c.first);
-    store.SetInt("Cloth2Rack", c.first + 1);
-    store.SetInt("Cloth3Rack", c.first + 2);
-    Reload();
-    EXPECT_EQ(gm().fleaMarket[0].levelNumber1, c.first);
-    gm().moveLevels(1);
-    EXPECT_EQ(gm().cloth1, c.first);  // the racks change at the next load
-    EXPECT_EQ(store.GetInt("Cloth1Rack"), c.expectedFirst) << c.first;
-    EXPECT_EQ(store.GetInt("Cloth3Rack"), c.expectedFirst + 2) << c.first;
-  }
+// Saved triples (first, first + 1, first + 2) and the first slot of the next one, with the 30
+// levels of the shipped catalogue.
+struct RackCase {
+  const char* name;
+  int first;
+  int expectedFirst;
+};
+
+class RackTripleTest : public GameManagerTest, public ::testing::WithParamInterface<RackCase> {};
+
+TEST_P(RackTripleTest, AdvancesOrStartsOverWhenTheNextTripleRunsPastTheCatalogue) {
+  const RackCase& c = GetParam();
+  store.SetInt("Cloth1Rack", c.first);
+  store.SetInt("Cloth2Rack", c.first + 1);
+  store.SetInt("Cloth3Rack", c.first + 2);
+  Reload();
+  ASSERT_EQ(gm().levels.size(), 30u);
+  gm().moveLevels(1);
+  EXPECT_EQ(gm().cloth1, c.first);  // the racks change at the next load
+  EXPECT_EQ(store.GetInt("Cloth1Rack"), c.expectedFirst);
+  EXPECT_EQ(store.GetInt("Cloth2Rack"), c.expectedFirst + 1);
+  EXPECT_EQ(store.GetInt("Cloth3Rack"), c.expectedFirst + 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Triples, RackTripleTest,
+                         ::testing::Values(RackCase{"FirstTriple", 0, 3}, RackCase{"BeforeTheLast", 24, 27},
+                                           RackCase{"TheLast", 27, 0}, RackCase{"EndingOnTheLastButOne", 26, 0},
+                                           RackCase{"JustPastTheEnd", 30, 0}, RackCase{"FarPastTheEnd", 90, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, RegularCompletionSavesTheDayAndReportsIt) {
   runner.Step();

@@ -86,6 +86,13 @@ class ClotheSelectionTest : public ::testing::Test {
   }
 
   GameManager& gm() { return *GameManager::instance; }
+  // The rack triple the day started from.
+  void SaveTriple(int first) {
+    gm().cloth1 = first;
+    gm().cloth2 = first + 1;
+    gm().cloth3 = first + 2;
+    store.SetInt("Cloth1Rack", first);
+  }
   DetectClothesReference& ref(int slot) { return *hangers[slot]->GetComponent<DetectClothesReference>(); }
   Vec2 centre() const { return {Screen::width * 0.5f, Screen::height * 0.5f}; }
   void StartStep() {
@@ -110,6 +117,7 @@ class ClotheSelectionTest : public ::testing::Test {
 
 TEST_F(ClotheSelectionTest, OrdinaryPickHandsTheFrontGarmentToItsLevel) {
   gm().isVIP = true;  // left over from a VIP level
+  SaveTriple(3);
   StartStep();
   runner.Tap(centre());
   EXPECT_FALSE(gm().isVIP);
@@ -126,7 +134,7 @@ TEST_F(ClotheSelectionTest, OrdinaryPickHandsTheFrontGarmentToItsLevel) {
   EXPECT_FALSE(runner.logs().Contains("Catalogue entry 7"));
   runner.RunFor(1.55f);
   EXPECT_TRUE(runner.logs().Contains("Catalogue entry 7 does not exist"));  // spawnLevel got slot 0's level
-  EXPECT_EQ(store.GetInt("Cloth1Rack"), 3);
+  EXPECT_EQ(store.GetInt("Cloth1Rack"), 0);  // moved on: with no catalogue here, back to the start
   EXPECT_EQ(FindObjectOfType<ClotheSelection>(), nullptr);  // the shop is gone
 }
 
@@ -242,6 +250,7 @@ TEST_F(ClotheSelectionTest, NoRewardedAdShowsTheNoAdsPanel) {
 }
 
 TEST_F(ClotheSelectionTest, TapsWhileTheAdIsPendingSpawnOneLevel) {
+  SaveTriple(3);
   StartStep();
   runner.Tap(centre());
   wheel->TurnLeftOnce();
@@ -249,7 +258,7 @@ TEST_F(ClotheSelectionTest, TapsWhileTheAdIsPendingSpawnOneLevel) {
   runner.Tap(centre());  // the next garment, while the interstitial is still out
   FinishHandOver();
   EXPECT_EQ(services.CallsOf("ShowInterstitial").size(), 1u);
-  EXPECT_EQ(store.GetInt("Cloth1Rack"), 3);  // advanced once, not twice
+  EXPECT_EQ(store.GetInt("Cloth1Rack"), 0);  // moved on (no catalogue here: back to the start)
   EXPECT_TRUE(runner.logs().Contains("Catalogue entry 7 does not exist"));
   EXPECT_FALSE(runner.logs().Contains("Catalogue entry 8"));
 }

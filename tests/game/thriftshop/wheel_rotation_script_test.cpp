@@ -9,6 +9,7 @@
 #include "game/thriftshop/detect_clothes_reference.h"
 #include "game/thriftshop/wheel_rotation.h"
 #include "game/thriftshop/wheel_rotation_script.h"
+#include "tests/support/param_names.h"
 
 using namespace engine;
 using namespace game;
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{0, 80.0f, -1, 2, -180.0f},  // right past it
                       SwipeCase{0, -80.0f, 1, 2, 180.0f},   // the held garment is skipped
                       SwipeCase{2, 80.0f, 1, 0, -180.0f},   //
-                      SwipeCase{1, -80.0f, 2, 0, 270.0f}));  // skip, then past the empty position
+                      SwipeCase{1, -80.0f, 2, 0, 270.0f}),
+    [](const auto& info) { const auto& c = info.param; return "FromSlot" + std::to_string(c.from) + "_By" + hemloft::testing::NumberName(c.dx) + "px" + (c.hidden >= 0 ? "_Hidden" + std::to_string(c.hidden) : std::string()); });  // skip, then past the empty position
 
 TEST_F(WheelRotationScriptTest, HalfTurnTakesAsLongAsAQuarterTurn) {
   SwipeBy(-80);

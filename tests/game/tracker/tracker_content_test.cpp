@@ -65,10 +65,10 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   EXPECT_EQ(sm->stepUI->transform().childCount(), sm->stepParent->transform().childCount());
   EXPECT_FALSE(tracker->transform().IsChildOf(sm->stepUI->transform()));
 
-  // A level that cuts and resizes.
+  // A level that cuts, traces and resizes.
   auto* runtime = level.GetComponent<LevelManager>();
   ASSERT_NE(runtime, nullptr);
-  runtime->handsOnKinds = {"cut", "resize"};
+  runtime->handsOnKinds = {"cut", "lineCut", "resize"};
   runtime->SkipUnlistedHandsOn();
   sm->StartLevel();
   runner.Step();
@@ -76,8 +76,10 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   sm->NextStep();  // the cut
   runner.Step();
   ASSERT_TRUE(tracker->gameObject().activeSelf());
-  EXPECT_EQ(ShownEntries(*tracker), 2);
-  EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.25f);
+  // Hold-to-cut, line cut and resize; both cuts show the scissors, the line cut's is cutUI.
+  EXPECT_EQ(ShownEntries(*tracker), 3);
+  EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.0f);
+  // The line cut: no garment of the catalogue is worn here, so it moves on at once.
   sm->NextStep();
   runner.Step();
   EXPECT_FLOAT_EQ(View(*tracker->resizeUI).scale, 1.25f);
