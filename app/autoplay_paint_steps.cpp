@@ -33,10 +33,14 @@ Transform* StepScreen() {
   return &ui->transform().GetChild(i);
 }
 
+// A button of the running step's screen by name, wherever it sits (the paint-over step keeps
+// its confirm button inside the pattern panel).
 std::optional<Vec2> NamedButton(const char* name) {
   Transform* screen = StepScreen();
-  Transform* t = screen ? screen->Find(name) : nullptr;
-  return t ? PressablePoint(t->gameObject().GetComponent<Button>()) : std::nullopt;
+  if (!screen) return std::nullopt;
+  for (Button* b : screen->gameObject().GetComponentsInChildren<Button>())
+    if (b->gameObject().name == name) return PressablePoint(b);
+  return std::nullopt;
 }
 
 // The choice buttons of a step screen's row, in order.
