@@ -118,11 +118,8 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, float turn) {
 void Heart(Canvas& c, Vec2 at, float size, const Color& col) {
   c.FillCircle({at.x - size * 0.5f, at.y + size * 0.25f}, size * 0.55f, col);
   c.FillCircle({at.x + size * 0.5f, at.y + size * 0.25f}, size * 0.55f, col);
-  const std::array<Vec2, 4> v{{{at.x - size * 1.02f, at.y + size * 0.05f}, {at.x + size * 1.02f, at.y + size * 0.05f},
-                              {at.x + size * 0.3f, at.y - size * 0.9f}, {at.x - size * 0.3f, at.y - size * 0.9f}}};
   const std::array<Vec2, 3> tip{{{at.x - size * 1.02f, at.y + size * 0.1f}, {at.x + size * 1.02f, at.y + size * 0.1f},
                                 {at.x, at.y - size * 1.15f}}};
-  (void)v;
   c.FillPolygon(tip, col);
 }
 
@@ -185,7 +182,8 @@ void DrawPattern(Canvas& c, int index) {
 }
 
 std::shared_ptr<Texture2D> MakePattern(int index, bool ground) {
-  Canvas c(kTile, kTile, ground ? kPatternColors[size_t(index)].ground : Color::clear());
+  // A print's clear ground is white underneath, so the roller's drum shows the print on white.
+  Canvas c(kTile, kTile, ground ? kPatternColors[size_t(index)].ground : Color(1, 1, 1, 0));
   c.SetWrap(true);
   DrawPattern(c, index);
   return c.ToTexture(TextureWrapMode::Repeat);
