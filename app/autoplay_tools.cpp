@@ -88,12 +88,15 @@ class ToolStepPlayer : public StepPlayer {
       ctx.waitFrames = 10;
       return true;
     }
-    // Onto the garment's chest and round in small loops.
+    // Somewhere on the garment's front, then back and forth across it.
     const Bounds b = collider->bounds();
-    const Vec3 top = camera->WorldToScreenPoint({b.center.x, b.max().y - b.size().y * 0.22f, b.min().z});
-    const Vec2 at{top.x + ctx.Between(-20.0f, 20.0f), top.y + ctx.Between(-20.0f, 20.0f)};
+    const Vec3 lo = camera->WorldToScreenPoint({b.min().x, b.min().y, b.min().z});
+    const Vec3 hi = camera->WorldToScreenPoint({b.max().x, b.max().y, b.min().z});
+    const Vec2 size{std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+    const Vec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const Vec2 at{centre.x + size.x * ctx.Between(-0.15f, 0.15f), centre.y + size.y * ctx.Between(-0.3f, 0.3f)};
     ctx.pointer.Press(at);
-    Scrub(ctx, at, ctx.Between(6, 10), Screen::width * 0.07f);
+    Scrub(ctx, at, ctx.Between(6, 10), size.x * 0.3f);
     ctx.pointer.Release().Wait(ctx.Between(8, 20));
     return true;
   }

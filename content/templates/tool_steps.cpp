@@ -137,9 +137,9 @@ ParticleSystem& StarBurst(const std::string& name, Transform& parent, int count)
   ParticleSystem& ps = Particles(name, parent, StarDot(), true);
   ps.main.loop = false;
   ps.main.duration = 1.0f;
-  ps.main.startLifetime = MinMaxFloat(0.7f, 1.2f);
-  ps.main.startSpeed = MinMaxFloat(0.3f, 0.8f);
-  ps.main.startSize = MinMaxFloat(0.04f, 0.08f);
+  ps.main.startLifetime = MinMaxFloat(0.6f, 1.0f);
+  ps.main.startSpeed = MinMaxFloat(0.1f, 0.3f);
+  ps.main.startSize = MinMaxFloat(0.02f, 0.045f);
   ps.main.startColor = MinMaxColor(Color(1.0f, 0.85f, 0.3f, 1.0f), Color(1.0f, 1.0f, 0.8f, 1.0f));
   ps.main.gravityModifier = 0.03f;
   ps.shape.shapeType = ParticleShapeType::Sphere;
@@ -159,21 +159,23 @@ Template FireTemplate() {
   return Template{"Fire", [](GameObject& root) {
     GameObject& flames = GameObject::Create("Flames", &root.transform());
     flames.transform().SetLocalEulerAngles({-90, 0, 0});
-    ParticleSystem& ps = Particles("Flames", flames.transform(), SoftDot(), true);
+    // Blended, not added: flames must read on white fabric too.
+    ParticleSystem& ps = Particles("Flames", flames.transform(), SoftDot(), false);
     ps.main.playOnAwake = true;
     ps.main.loop = false;
     ps.main.duration = 1.4f;
     ps.main.startLifetime = MinMaxFloat(0.35f, 0.7f);
-    ps.main.startSpeed = MinMaxFloat(0.25f, 0.55f);
-    ps.main.startSize = MinMaxFloat(0.05f, 0.11f);
+    ps.main.startSpeed = MinMaxFloat(0.2f, 0.45f);
+    ps.main.startSize = MinMaxFloat(0.06f, 0.13f);
     ps.main.startColor = MinMaxColor(Color(1.0f, 0.35f, 0.08f, 1.0f), Color(1.0f, 0.75f, 0.2f, 1.0f));
     ps.main.simulationSpace = ParticleSimulationSpace::World;
     ps.shape.shapeType = ParticleShapeType::Cone;
     ps.shape.angle = 15.0f;
     ps.shape.radius = 0.05f;
-    ps.emission.rateOverTime = 90.0f;
+    ps.emission.rateOverTime = 110.0f;
     ps.overLifetime.enabled = true;
-    ps.overLifetime.endColor = Color(0.6f, 0.1f, 0.05f, 0.0f);
+    ps.overLifetime.startColor = Color(1.0f, 0.95f, 0.6f, 1.0f);
+    ps.overLifetime.endColor = Color(0.8f, 0.1f, 0.05f, 0.0f);
     ps.overLifetime.endSize = 0.4f;
     ParticleSystem& smoke = Particles("Smoke", flames.transform(), SoftDot(), false);
     smoke.main.playOnAwake = true;
@@ -182,7 +184,7 @@ Template FireTemplate() {
     smoke.main.startLifetime = MinMaxFloat(0.8f, 1.2f);
     smoke.main.startSpeed = MinMaxFloat(0.15f, 0.3f);
     smoke.main.startSize = MinMaxFloat(0.06f, 0.1f);
-    smoke.main.startColor = MinMaxColor(Color(0.25f, 0.22f, 0.22f, 0.5f));
+    smoke.main.startColor = MinMaxColor(Color(0.18f, 0.15f, 0.15f, 0.6f));
     smoke.main.simulationSpace = ParticleSimulationSpace::World;
     smoke.shape.angle = 20.0f;
     smoke.shape.radius = 0.04f;
@@ -379,7 +381,10 @@ game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
   auto& loader = steamer.AddComponent<game::IronLoader>();
   loader.filler = fill;
   loader.fireFX = FireTemplate();
-  loader.fireSpawnPoint = plate.transform();
+  // The flare sits just off the fabric, towards the camera.
+  GameObject& flare = GameObject::Create("Flare", &plate.transform());
+  flare.transform().localPosition = {0.0f, -0.04f, 0.0f};
+  loader.fireSpawnPoint = flare.transform();
   loader.painterScript = painter;
   painter.ironLoaderScript = loader;
 
@@ -396,7 +401,7 @@ game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
   if (Transform* hint = ui.Find("Hint")) painter.UIAnimator = hint->gameObject().AddComponent<Animator>(HintOutController());
   PassThrough(ui);
 
-  StarBurst("Stars", step, 60).transform().SetPosition({0.0f, 1.15f, -0.25f});
+  StarBurst("Stars", step, 36).transform().SetPosition({0.0f, 1.15f, -0.25f});
   ironing.starFX = step.Find("Stars")->gameObject().GetComponent<ParticleSystem>();
   ironing.painterScript = brush;
 
@@ -432,7 +437,7 @@ void WrinkleForSmoothing(game::IronDeformer& iron) {
   if (!controller) controller = &garment->AddComponent<game::IronController>();
   controller->_meshFilter = *filter;
   controller->_axis = Vec3(0.0f);  // back to the garment's own shape
-  controller->_radius = 0.008f;    // about 9 cm across
+  controller->_radius = 0.02f;     // about 14 cm round the iron
   controller->_speed = 5.0f;
   std::vector<Vec3> crumpled = mesh->vertices();
   const auto& normals = mesh->normals();
@@ -461,12 +466,12 @@ game::Step& AddSmoothingStep(const StepLists& lists) {
   cursor.transform().SetPosition({0.5f, 1.0f, -0.6f});
   iron._cursor = cursor.transform();
   iron._normalize = true;
-  iron._duration = 2.5f;
+  iron._duration = 4.0f;
   iron._forceOffset = 0.0f;
   ParticleSystem& steam = Steam("IronSteam", cursor.transform());
   steam.transform().SetLocalEulerAngles({-90, 0, 0});
   iron._particleSystem = steam;
-  ParticleSystem& stars = StarBurst("Stars", stepObject.transform(), 50);
+  ParticleSystem& stars = StarBurst("Stars", stepObject.transform(), 30);
   stars.transform().SetPosition({0.0f, 1.15f, -0.25f});
 
   Ref<game::IronDeformer> ironRef(iron);
@@ -536,11 +541,11 @@ game::Step& AddDecorationStep(const StepLists& lists, Transform& model) {
     choice.decorations.emplace_back(piece);
   }
 
-  // The wish, top centre.
-  RectTransform& wish = MakeRect("Wish", ui, {0.5f, 1.0f}, {0, -360}, {520, 150});
+  // The wish, top left, clear of the face.
+  RectTransform& wish = MakeRect("Wish", ui, {0.0f, 1.0f}, {30, -300}, {390, 130});
   AddImage(wish, Sprites::RoundedRect(48), Color(1, 1, 1, 0.9f));
-  AddText(MakeRect("Label", wish, {0.0f, 0.5f}, {190, 0}, {340, 120}), "She wants", 46, palette::ink);
-  UIImage& wishIcon = AddImage(MakeRect("Icon", wish, {1.0f, 0.5f}, {-90, 0}, {120, 120}), DecorationIcon(0),
+  AddText(MakeRect("Label", wish, {0.0f, 0.5f}, {20, 0}, {230, 110}), "She wants", 40, palette::ink);
+  UIImage& wishIcon = AddImage(MakeRect("Icon", wish, {1.0f, 0.5f}, {-25, 0}, {105, 105}), DecorationIcon(0),
                                Color::white());
 
   // The choices along the bottom and the confirm button above them.
@@ -611,7 +616,7 @@ std::shared_ptr<const AnimatorController> ReactionController() {
         const float s = n < 0.15f ? n / 0.15f * 1.15f : n < 0.25f ? 1.15f - (n - 0.15f) * 1.5f : n > 0.85f ? (1.0f - n) / 0.15f : 1.0f;
         g.transform().localScale = Vec3(std::max(s, 0.0f));
         Vec3 p = g.transform().localPosition;
-        p.y = 1.86f + 0.05f * n;
+        p.y = 1.62f + 0.04f * n;
         g.transform().localPosition = p;
       };
     };
@@ -634,10 +639,10 @@ std::shared_ptr<const AnimatorController> ReactionController() {
 
 Animator& AddReactionBubble(Transform& model) {
   GameObject& bubble = GameObject::Create("Reaction", &model);
-  bubble.transform().localPosition = {0.22f, 1.86f, -0.1f};
+  bubble.transform().localPosition = {0.2f, 1.62f, -0.12f};
   for (Reaction r : {Reaction::happy, Reaction::sad, Reaction::mad}) {
     GameObject& face = GameObject::Create("Face", &bubble.transform());
-    face.AddComponent<MeshFilter>().sharedMesh = primitives::Quad(0.16f, 0.16f);
+    face.AddComponent<MeshFilter>().sharedMesh = primitives::Quad(0.1f, 0.1f);
     auto material = Material::Create(shaders::kUnlit, "ReactionFace");
     material->SetTexture("_BaseMap", ReactionFace(r));
     material->SetBlendMode(BlendMode::Alpha);
