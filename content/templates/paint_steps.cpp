@@ -98,12 +98,13 @@ Button& PillButton(RectTransform& parent, const std::string& name, const std::st
   return rect.gameObject().AddComponent<Button>();
 }
 
-// The wish card at the top: "She wants" and a swatch.
+// The wish card: "She wants" and a swatch.
 UIImage& WantedCard(RectTransform& ui) {
-  RectTransform& wish = MakeRect("Wish", ui, {0.5f, 1.0f}, {0, -360}, {560, 150});
+  // Top left, clear of the face, as in the decoration step.
+  RectTransform& wish = MakeRect("Wish", ui, {0.0f, 1.0f}, {30, -300}, {390, 130});
   AddImage(wish, Sprites::RoundedRect(48), Color(1, 1, 1, 0.9f));
-  AddText(MakeRect("Label", wish, {0.5f, 0.5f}, {-75, 0}, {330, 120}), "She wants", 46, palette::ink);
-  return AddImage(MakeRect("Icon", wish, {0.5f, 0.5f}, {175, 0}, {120, 120}), Sprites::Circle(128), Color::white());
+  AddText(MakeRect("Label", wish, {0.0f, 0.5f}, {20, 0}, {230, 110}), "She wants", 40, palette::ink);
+  return AddImage(MakeRect("Icon", wish, {1.0f, 0.5f}, {-25, 0}, {105, 105}), Sprites::Circle(128), Color::white());
 }
 
 // The tool's looping switch, its brush and emitter along the rig's ray.
