@@ -58,7 +58,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     model.transform().SetSiblingIndex(1);
     runtime.characterObject = model;
     runtime.characterAnim = model.AddComponent<Animator>(CharacterController());
-    runtime.headAnim = AddReactionBubble(model.transform());
+    AddReactionBubble(model.transform());  // the tool steps' faces; the head animator nods
     for (const std::string& name : garments) MakeGarment(name, model.transform(), false).SetActive(false);
     BuildModelCharacter(model.transform(), builder);
     auto& outfit = root.AddComponent<game::ChangeOutfit>();

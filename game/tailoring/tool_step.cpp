@@ -14,8 +14,14 @@ namespace game {
 using namespace engine;
 
 void TriggerHead(const char* trigger) {
-  if (LevelManager* level = LevelManager::instance.get())
-    if (Animator* head = level->headAnim.get()) head->SetTrigger(trigger);
+  LevelManager* level = LevelManager::instance.get();
+  if (!level) return;
+  if (Animator* head = level->headAnim.get()) head->SetTrigger(trigger);
+  // The face bubble over the model says the same, when the level has one.
+  if (GameObject* model = level->characterObject.get())
+    if (Transform* bubble = model->transform().Find("Reaction"))
+      if (auto* face = bubble->gameObject().GetComponent<Animator>(); face && face != level->headAnim.get())
+        face->SetTrigger(trigger);
 }
 
 Transform* ToolStep::FocusChild(Transform* parent, const char* what) const {

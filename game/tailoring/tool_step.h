@@ -55,7 +55,8 @@ class ToolStep : public Step {
   engine::Transform* FocusChild(engine::Transform* parent, const char* what) const;
 };
 
-// Fires a trigger ("happy", "sad", "mad") on the level model's head animator, when there is one.
+// Fires a trigger ("happy", "sad", "mad") on the level model's head animator and on its face
+// bubble ("Reaction" under the model), when they are there.
 void TriggerHead(const char* trigger);
 
 }  // namespace game

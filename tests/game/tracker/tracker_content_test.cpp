@@ -65,10 +65,10 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   EXPECT_EQ(sm->stepUI->transform().childCount(), sm->stepParent->transform().childCount());
   EXPECT_FALSE(tracker->transform().IsChildOf(sm->stepUI->transform()));
 
-  // A level that cuts, traces and resizes.
+  // A level that cuts, traces, resizes, steams, smooths and decorates.
   auto* runtime = level.GetComponent<LevelManager>();
   ASSERT_NE(runtime, nullptr);
-  runtime->handsOnKinds = {"cut", "lineCut", "resize"};
+  runtime->handsOnKinds = {"cut", "lineCut", "resize", "iron", "smooth", "decorate"};
   runtime->SkipUnlistedHandsOn();
   sm->StartLevel();
   runner.Step();
@@ -76,14 +76,22 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   sm->NextStep();  // the cut
   runner.Step();
   ASSERT_TRUE(tracker->gameObject().activeSelf());
-  // Hold-to-cut, line cut and resize; both cuts show the scissors, the line cut's is cutUI.
-  EXPECT_EQ(ShownEntries(*tracker), 3);
+  // Hold-to-cut, line cut, resize, steam, smooth and decorate; both cuts show the scissors, the
+  // line cut's is cutUI.
+  EXPECT_EQ(ShownEntries(*tracker), 6);
   EXPECT_FLOAT_EQ(View(*tracker->cutUI).scale, 1.0f);
   // The line cut: no garment of the catalogue is worn here, so it moves on at once.
   sm->NextStep();
   runner.Step();
   EXPECT_FLOAT_EQ(View(*tracker->resizeUI).scale, 1.25f);
   EXPECT_TRUE(View(*tracker->cutUI).ticked);
+  for (int i = 0; i < 3; ++i) {  // steaming, smoothing, decorating
+    sm->NextStep();
+    runner.Step();
+    EXPECT_TRUE(tracker->gameObject().activeSelf()) << i;
+  }
+  EXPECT_NE(tracker->smoothUI.get(), nullptr);
+  EXPECT_NE(tracker->decorateUI.get(), nullptr);
   sm->NextStep();  // the first styling step
   runner.Step();
   EXPECT_FALSE(tracker->gameObject().activeSelf());
