@@ -23,10 +23,11 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
   players_.push_back(MakeFeedPlayer());
   players_.push_back(MakeRoomPlayer());
   players_.push_back(MakeThriftShopPlayer());
+  players_.push_back(MakeToolStepPlayer());
+  players_.push_back(MakePaintStepPlayer());
   players_.push_back(MakeCutPlayer());
   players_.push_back(MakeLineCutPlayer());
   players_.push_back(MakeResizePlayer());
-  players_.push_back(MakeToolStepPlayer());
   players_.push_back(MakeStylingPlayer());
   players_.push_back(MakePhotoPlayer());
   players_.push_back(MakeRecapPlayer());

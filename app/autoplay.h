@@ -40,12 +40,14 @@ class AutoplayDriver {
 std::unique_ptr<StepPlayer> MakePublisherPlayer();
 std::unique_ptr<StepPlayer> MakeCharacterChoicePlayer();
 std::unique_ptr<StepPlayer> MakeThriftShopPlayer();
+// The steamer, the smoothing iron and the decoration choice.
+std::unique_ptr<StepPlayer> MakeToolStepPlayer();
+// The spray gun, the recolouring by parts, the roller and the paint-over step.
+std::unique_ptr<StepPlayer> MakePaintStepPlayer();
 // The hands-on steps: hold-to-cut, line cuts and resize gauges.
 std::unique_ptr<StepPlayer> MakeCutPlayer();
 std::unique_ptr<StepPlayer> MakeLineCutPlayer();
 std::unique_ptr<StepPlayer> MakeResizePlayer();
-// The steamer, the smoothing iron and the decoration choice.
-std::unique_ptr<StepPlayer> MakeToolStepPlayer();
 // The room opened from the thrift shop before some days, and its upgrades.
 std::unique_ptr<StepPlayer> MakeRoomPlayer();
 // The styling sub-steps: turning the model, options (free, priced, rewarded) and finishing.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/animations.h"
+#include "content/templates/paint_steps.h"
 #include "content/templates/photo_steps.h"
 #include "content/templates/tailoring_steps.h"
 #include "content/templates/templates.h"
@@ -73,6 +74,10 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     AddResizeStep(tailoring);
     runtime.RegisterHandsOn("iron", AddIroningStep(lists, model.transform()));
     runtime.RegisterHandsOn("smooth", AddSmoothingStep(lists));
+    runtime.RegisterHandsOn("color", AddColoringStep(lists));
+    runtime.RegisterHandsOn("colorParts", AddColorPartsStep(lists, model.transform()));
+    runtime.RegisterHandsOn("print", AddPrintingStep(lists));
+    runtime.RegisterHandsOn("paint", AddPaintDressStep(lists));
     runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));
     AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
     AddPhotoModeStep(root, lists, runtime, full, fullLook);

@@ -49,11 +49,8 @@ using namespace engine;
 using namespace content::ui;
 using game::CameraFocus;
 
-namespace {
-
 // ---- shared bits ------------------------------------------------------------------------------
 
-// The level's first garment (the one the tools work on), once the level has been dressed.
 GameObject* FirstGarment() {
   game::GameManager* gm = game::GameManager::instance.get();
   if (!gm) return nullptr;
@@ -62,13 +59,10 @@ GameObject* FirstGarment() {
   return nullptr;
 }
 
-// The step object's UI entry (the last one added) and its camera.
 RectTransform& LastEntry(const StepLists& lists) {
   return static_cast<RectTransform&>(lists.ui->GetChild(lists.ui->childCount() - 1));
 }
 
-// Step screens sit over the play area: only their buttons may catch the finger, or the tools
-// would think every press is on the UI.
 void PassThrough(RectTransform& rect) {
   for (Graphic* g : rect.gameObject().GetComponentsInChildren<Graphic>(true))
     if (!g->gameObject().GetComponent<Selectable>()) g->raycastTarget = false;
@@ -87,6 +81,8 @@ std::shared_ptr<Texture2D> SoftDot() {
   return t;
 }
 
+namespace {
+
 std::shared_ptr<Texture2D> StarDot() {
   static const auto t = [] {
     Canvas c(64, 64);
@@ -101,6 +97,8 @@ std::shared_ptr<Texture2D> StarDot() {
   return t;
 }
 
+}  // namespace
+
 ParticleSystem& Particles(const std::string& name, Transform& parent, std::shared_ptr<Texture2D> texture,
                           bool additive) {
   GameObject& g = GameObject::Create(name, &parent);
@@ -111,6 +109,8 @@ ParticleSystem& Particles(const std::string& name, Transform& parent, std::share
   ps.main.playOnAwake = false;
   return ps;
 }
+
+namespace {
 
 // Steam puffs: soft white blobs that drift out and fade.
 ParticleSystem& Steam(const std::string& name, Transform& parent) {
@@ -131,7 +131,8 @@ ParticleSystem& Steam(const std::string& name, Transform& parent) {
   return ps;
 }
 
-// A burst of golden stars around a point.
+}  // namespace
+
 ParticleSystem& StarBurst(const std::string& name, Transform& parent, int count) {
   ParticleSystem& ps = Particles(name, parent, StarDot(), true);
   ps.main.loop = false;
@@ -150,6 +151,8 @@ ParticleSystem& StarBurst(const std::string& name, Transform& parent, int count)
   ps.overLifetime.endSize = 0.3f;
   return ps;
 }
+
+namespace {
 
 // The burn: flames licking up for a couple of seconds, then gone.
 Template FireTemplate() {
@@ -193,7 +196,8 @@ Template FireTemplate() {
   }};
 }
 
-// A hint that shrinks away (trigger "out"), for the first time a tool comes on.
+}  // namespace
+
 std::shared_ptr<const AnimatorController> HintOutController() {
   static auto controller = [] {
     auto c = std::make_shared<AnimatorController>("HintOut");
@@ -214,6 +218,8 @@ GameObject& Model(const std::string& name, Transform& parent, std::shared_ptr<Me
   g.AddComponent<MeshRenderer>().SetSharedMaterial(AccessoryMaterial());
   return g;
 }
+
+namespace {
 
 void LookFrom(Transform& t, Vec3 from, Vec3 at) {
   t.SetPosition(from);
@@ -238,12 +244,21 @@ constexpr std::array<Framing, game::kCameraFocusCount> kFramings{{
 }};
 constexpr float kRayOriginZ = -0.6f;
 
+}  // namespace
+
+ToolFraming FramingOf(CameraFocus focus) {
+  const Framing& f = kFramings[size_t(focus)];
+  return {f.from, f.at};
+}
+
 CameraFocus FocusFor(const std::string& garmentName) {
   const std::string_view parent = HangerParentName(garmentName);
   if (parent == "HangerLower") return CameraFocus::bottoms;
   if (parent == "HangerFull") return CameraFocus::forDressAOC;
   return CameraFocus::tops;
 }
+
+namespace {
 
 // At the level's start: the garment the steamer works on gets creases (its own normal map with
 // folds pressed in) and the step learns the smooth map and the framing that suits it.
@@ -265,16 +280,11 @@ void CreaseForIroning(game::Ironing& ironing) {
 
 }  // namespace
 
-game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
-  const Framing& first = kFramings[size_t(CameraFocus::tops)];
-  GameObject& stepObject = AddStepSlot(lists, "Ironing", first.from, first.at, "Hold and move the steamer over the creases");
-  auto& ironing = stepObject.AddComponent<game::Ironing>();
-  Transform& step = stepObject.transform();
-  RectTransform& ui = LastEntry(lists);
-
+ToolRig AddToolRig(game::ToolStep& toolStep, const std::string& toolName, std::shared_ptr<Mesh> mesh) {
+  Transform& step = toolStep.transform();
   GameObject& angles = GameObject::Create("CameraAngles", &step);
   GameObject& origins = GameObject::Create("ToolOrigins", &step);
-  GameObject& rig = GameObject::Create("SteamerRig", &step);
+  GameObject& rig = GameObject::Create(toolName + "Rig", &step);
   GameObject& rayOrigin = GameObject::Create("RayOrigin", &rig.transform());
   auto& drag = rayOrigin.AddComponent<game::FreeMovementDrag>();
   drag.modelToReposition = rayOrigin.transform();
@@ -292,7 +302,7 @@ game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
   }
   rayOrigin.transform().localPosition = {0.0f, 1.2f, kRayOriginZ};
 
-  GameObject& target = GameObject::Create("SteamerTarget", &rig.transform());
+  GameObject& target = GameObject::Create(toolName + "Target", &rig.transform());
   target.transform().localPosition = {0.0f, 1.2f, -0.626f};
   auto& follow = target.AddComponent<game::FollowRaycast>();
   follow.raycastOrigin = rayOrigin.transform();
@@ -301,13 +311,35 @@ game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
   follow.faceTowardsHitReflection = true;
   target.transform().SetLocalEulerAngles({-90, 0, 0});  // up into the garment from the start
 
-  GameObject& steamer = Model("Steamer", step, SteamerMesh());
-  steamer.transform().SetPosition({0.8f, 0.5f, -0.9f});
-  auto& tween = steamer.AddComponent<game::Tweener>();
+  GameObject& tool = Model(toolName, step, std::move(mesh));
+  tool.transform().SetPosition({0.8f, 0.5f, -0.9f});
+  auto& tween = tool.AddComponent<game::Tweener>();
   tween.target = target.transform();
   tween.speed = 10.0f;
-  GameObject& outPos = GameObject::Create("SteamerOut", &step);
+  GameObject& outPos = GameObject::Create(toolName + "Out", &step);
   outPos.transform().SetPosition({0.8f, 0.5f, -0.9f});
+
+  toolStep.cameraAnglesParent = angles.transform();
+  toolStep.toolOriginParent = origins.transform();
+  toolStep.toolTarget = target.transform();
+  toolStep.toolTargetOutPos = outPos.transform();
+  toolStep.toolTweener = tween;
+  toolStep.toolTargetScript = drag;
+  toolStep.girlTarget = rayOrigin.transform();
+  toolStep.girlCenterTarget = target.transform();
+  return ToolRig{&rayOrigin, &drag, &target.transform(), &tool, &tween};
+}
+
+game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
+  const Framing& first = kFramings[size_t(CameraFocus::tops)];
+  GameObject& stepObject = AddStepSlot(lists, "Ironing", first.from, first.at, "Hold and move the steamer over the creases");
+  auto& ironing = stepObject.AddComponent<game::Ironing>();
+  Transform& step = stepObject.transform();
+  RectTransform& ui = LastEntry(lists);
+
+  ToolRig rig = AddToolRig(ironing, "Steamer", SteamerMesh());
+  GameObject& steamer = *rig.tool;
+  GameObject& rayOrigin = *rig.rayOrigin;
 
   // The plate: the contact volume, the steam and where a burn flares.
   GameObject& plate = GameObject::Create("Plate", &steamer.transform());
@@ -371,14 +403,6 @@ game::Step& AddIroningStep(const StepLists& lists, Transform& model) {
 
   StarBurst("Stars", step, 36).transform().SetPosition({0.0f, 1.15f, -0.25f});
   ironing.starFX = step.Find("Stars")->gameObject().GetComponent<ParticleSystem>();
-  ironing.cameraAnglesParent = angles.transform();
-  ironing.toolOriginParent = origins.transform();
-  ironing.toolTarget = target.transform();
-  ironing.toolTargetOutPos = outPos.transform();
-  ironing.toolTweener = tween;
-  ironing.toolTargetScript = drag;
-  ironing.girlTarget = rayOrigin.transform();
-  ironing.girlCenterTarget = target.transform();
   ironing.painterScript = brush;
 
   // Crease the garment as the level opens, unless the level does not steam.

@@ -13,6 +13,10 @@ inline constexpr std::string_view kHandsOnKinds[] = {
     "iron",     // steam the creases out without burning the garment
     "smooth",   // press the wrinkles out of the garment with the smoothing iron
     "decorate", // pick the decoration the customer asked for
+    "color",      // spray the garment with the colour the customer asked for
+    "colorParts", // give each piece of the outfit its wanted colour, one at a time
+    "print",      // roll the wanted print onto the garment, with undo
+    "paint",      // paint the wanted pattern on freely, then fill the garment with it
 };
 
 inline constexpr bool IsHandsOnKind(std::string_view kind) {

@@ -15,9 +15,9 @@ constexpr std::array<std::pair<StepTypes, std::string_view>, 11> kNames{{
     {StepTypes::Printing, "Printing"},
     {StepTypes::Ironing, "Ironing"},
     {StepTypes::CutClothes, "CutClothes"},
-    {StepTypes::CutClothes, "LineCut"},  // traced cuts share the cutting entry
     {StepTypes::Smoothing, "Smoothing"},
     {StepTypes::Decorate, "Decorate"},
+    {StepTypes::CutClothes, "LineCut"},  // traced cuts share the cutting entry
 }};
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "engine/storage/file_util.h"
 #include "engine/storage/json.h"
+#include "game/flow/hands_on.h"
 
 namespace game {
 namespace {
@@ -175,7 +177,17 @@ TEST_F(ShippedCatalogue, LevelsChooseDifferentHandsOnSteps) {
     kinds.insert(levels()[i].handsOn.begin(), levels()[i].handsOn.end());
   }
   EXPECT_GE(combinations.size(), 5u);
-  EXPECT_EQ(kinds, (std::set<std::string>{"cut", "lineCut", "resize", "iron", "smooth", "decorate"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{std::begin(game::kHandsOnKinds), std::end(game::kHandsOnKinds)}));
+}
+
+// Over the catalogue every kind comes round several times, and no level asks for everything.
+TEST_F(ShippedCatalogue, EveryKindOfHandsOnStepIsPlayedInSeveralLevels) {
+  std::map<std::string, int> levelsWith;
+  for (const auto& level : levels()) {
+    for (const std::string& kind : level.handsOn) ++levelsWith[kind];
+    EXPECT_LE(level.handsOn.size(), 4u);
+  }
+  for (std::string_view kind : game::kHandsOnKinds) EXPECT_GE(levelsWith[std::string(kind)], 3) << kind;
 }
 
 // The content layer builds what the README lists, and resolves materials by family.
@@ -482,7 +494,8 @@ TEST(LevelCatalogueLimits, EachBrokenLimitNamesItsField) {
        "mainConfig: expected an object, found array"},
       {"level as a list", [](Json& l) { l = Json::array(); }, "expected an object, found array"},
       {"unknown hands-on kind", [](Json& l) { l["handsOn"] = {"cut", "knit"}; },
-       "handsOn[1]: \"knit\" is not a kind of hands-on step (cut, lineCut, resize, iron, smooth, decorate)"},
+       "handsOn[1]: \"knit\" is not a kind of hands-on step (cut, lineCut, resize, iron, smooth, decorate, "
+       "color, colorParts, print, paint)"},
       {"hands-on kind twice", [](Json& l) { l["handsOn"] = {"resize", "cut", "resize"}; },
        "handsOn[2]: \"resize\" is listed twice"},
       {"hands-on kinds as one string", [](Json& l) { l["handsOn"] = "cut"; },

@@ -65,6 +65,11 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   EXPECT_EQ(sm->stepUI->transform().childCount(), sm->stepParent->transform().childCount());
   EXPECT_FALSE(tracker->transform().IsChildOf(sm->stepUI->transform()));
 
+  // A level that cuts, traces, resizes, steams, smooths and decorates.
+  auto* runtime = level.GetComponent<LevelManager>();
+  ASSERT_NE(runtime, nullptr);
+  runtime->handsOnKinds = {"cut", "lineCut", "resize", "iron", "smooth", "decorate"};
+  runtime->SkipUnlistedHandsOn();
   sm->StartLevel();
   runner.Step();
   EXPECT_FALSE(tracker->gameObject().activeSelf());
