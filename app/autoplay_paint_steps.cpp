@@ -98,6 +98,7 @@ class PaintStepPlayer : public StepPlayer {
     if (visiting_.get() == &step) return;
     visiting_ = step;
     phase_ = 0;
+    missedConfirm_ = 0;
     extra_ = ctx.Between(0, 1);  // a look at another choice first
     redo_ = ctx.Chance(0.3);     // takes the first try back (undo) or changes colour later
     pick_ = ctx.Chance(0.8) || choices < 2 ? wanted : (wanted + ctx.Between(1, choices - 1)) % choices;
@@ -121,9 +122,19 @@ class PaintStepPlayer : public StepPlayer {
     ctx.pointer.Release().Wait(ctx.Between(10, 25));
   }
 
+  // Taps the step's confirm button. When it is not offered (the tool never switched on, or an
+  // undo took the work back), the bot goes back to working the garment instead of waiting for
+  // a button that will not come.
   bool Confirm(AutoplayContext& ctx, const char* name) {
-    if (auto p = NamedButton(name)) ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));
-    else ctx.waitFrames = 10;
+    if (auto p = NamedButton(name)) {
+      ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));
+      missedConfirm_ = 0;
+    } else if (++missedConfirm_ >= 30) {
+      missedConfirm_ = 0;
+      phase_ = 1;
+    } else {
+      ctx.waitFrames = 10;
+    }
     return true;
   }
 
@@ -232,7 +243,7 @@ class PaintStepPlayer : public StepPlayer {
 
   Ref<game::Step> visiting_;
   Ref<game::ColorChanger> activePart_;
-  int phase_ = 0, extra_ = 0, pick_ = 0;
+  int phase_ = 0, extra_ = 0, pick_ = 0, missedConfirm_ = 0;
   bool redo_ = false, keep_ = false;
 };
 
