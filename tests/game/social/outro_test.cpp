@@ -196,7 +196,8 @@ TEST_F(RecapTest, LikesOfThePostAreKeptUnderItsFileIndexPlusOne) {
   store.SetInt(keys::friendCount, 1000);
   Start();
   RunToSale();
-  runner.RunFor(5.0f);  // the like count-up
+  // The count-up shows one like a frame, however many the post got.
+  ASSERT_TRUE(runner.StepUntil([&] { return store.HasKey(keys::likeCountID(5)); }, 2000));
   EXPECT_GT(o().likes, 0);
   EXPECT_EQ(store.GetInt(keys::likeCountID(5)), o().likes);
   EXPECT_FALSE(store.HasKey(keys::likeCountID(4)));
