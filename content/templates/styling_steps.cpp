@@ -238,7 +238,7 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
 
   // The category's option sheet.
   const bool garment = int(cat.state) >= 1 && int(cat.state) <= 3;
-  std::vector<OptionGroupSpec> groups;
+  std::vector<OptionGroupLayout> groups;
   auto op = [ref](void (game::CustomizeStep::*fn)(int)) {
     return [ref, fn](int index) {
       if (auto* s = ref.get()) (s->*fn)(index);
@@ -293,7 +293,7 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
                       op(waist ? &game::CustomizeStep::WaistBeltChange : &game::CustomizeStep::HipBeltChange)});
   }
   float height = 130.0f;
-  for (const OptionGroupSpec& g : groups) {
+  for (const OptionGroupLayout& g : groups) {
     const int rows = (int(g.icons.size()) + g.columns - 1) / g.columns;
     height += (g.title.empty() ? 0.0f : 56.0f) + rows * (g.itemSize + 14.0f) + 12.0f;
   }
@@ -305,7 +305,7 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
   Bind(*sheet.done, ref, [](game::CustomizeStep& s) { s.nextStep(); });
   float top = 0.0f;
   std::vector<GameObject*> built;
-  for (const OptionGroupSpec& g : groups) {
+  for (const OptionGroupLayout& g : groups) {
     OptionGroupUi u = BuildOptionGroup(*sheet.body, top, g);
     top += u.height + 12.0f;
     built.push_back(u.group);

@@ -326,10 +326,10 @@ std::shared_ptr<Sprite> TickSprite(bool round) {
 
 // One option: its first child (the frame) holds the tick, its second the lock overlay whose
 // first child is the badge with the price text and the coin.
-GameObject& OptionItem(Transform& group, int index, const OptionGroupSpec& spec, Vec2 position, ToggleGroup& toggles) {
-  const float size = spec.itemSize;
+GameObject& OptionItem(Transform& group, int index, const OptionGroupLayout& layout, Vec2 position, ToggleGroup& toggles) {
+  const float size = layout.itemSize;
   RectTransform& item = MakeRect("Option" + std::to_string(index), group, {0.5f, 1.0f}, position, {size, size});
-  const OptionIcon& icon = spec.icons[size_t(index)];
+  const OptionIcon& icon = layout.icons[size_t(index)];
   // The item's own image is the card; its first child (the frame) is the picture, whose first
   // child is the tick drawn over it.
   UIImage& hit = AddImage(item, icon.round ? Sprites::Circle(128) : Sprites::RoundedRect(28), Color::white());
@@ -345,7 +345,7 @@ GameObject& OptionItem(Transform& group, int index, const OptionGroupSpec& spec,
   tick.raycastTarget = false;
 
   RectTransform& lock = MakeStretched("Lock", item);
-  AddImage(lock, spec.icons[size_t(index)].round ? Sprites::Circle(128) : Sprites::RoundedRect(28),
+  AddImage(lock, layout.icons[size_t(index)].round ? Sprites::Circle(128) : Sprites::RoundedRect(28),
            Color(0.23f, 0.16f, 0.30f, 0.42f))
       .raycastTarget = false;
   RectTransform& badge = MakeRect("Badge", lock, {0.5f, 0.0f}, {0, 4}, {std::min(120.0f, size - 12), 46});
@@ -362,26 +362,26 @@ GameObject& OptionItem(Transform& group, int index, const OptionGroupSpec& spec,
   toggle.graphic = tick;
   toggle.SetGroup(&toggles);
   auto& locked = item.gameObject().AddComponent<game::ItemLockedState>();
-  locked.state = spec.state;
-  locked.isThisTopBottomOrDress = spec.textureOrColor;
-  locked.isThisColor = spec.colour;
+  locked.state = layout.state;
+  locked.isThisTopBottomOrDress = layout.textureOrColor;
+  locked.isThisColor = layout.colour;
   locked.lockReward = AdBadge();
   item.gameObject().AddComponent<Animator>();
-  item.gameObject().AddComponent<game::OptionButton>().onChosen = spec.onChosen;
+  item.gameObject().AddComponent<game::OptionButton>().onChosen = layout.onChosen;
   return item.gameObject();
 }
 
 }  // namespace
 
-OptionGroupUi BuildOptionGroup(RectTransform& parent, float top, const OptionGroupSpec& spec) {
-  const int n = int(spec.icons.size());
-  const int columns = std::max(1, spec.columns);
+OptionGroupUi BuildOptionGroup(RectTransform& parent, float top, const OptionGroupLayout& layout) {
+  const int n = int(layout.icons.size());
+  const int columns = std::max(1, layout.columns);
   const int rows = (n + columns - 1) / columns;
-  const float pitch = spec.itemSize + 14.0f;
-  const float titleHeight = spec.title.empty() ? 0.0f : 56.0f;
+  const float pitch = layout.itemSize + 14.0f;
+  const float titleHeight = layout.title.empty() ? 0.0f : 56.0f;
   const float height = titleHeight + rows * pitch;
 
-  RectTransform& root = MakeRect(spec.title.empty() ? "Options" : spec.title, parent, {0.5f, 1.0f}, {0, -top},
+  RectTransform& root = MakeRect(layout.title.empty() ? "Options" : layout.title, parent, {0.5f, 1.0f}, {0, -top},
                                  {1040, height});
   auto& check = root.gameObject().AddComponent<game::Checkmark>();
   (void)check;
@@ -390,14 +390,14 @@ OptionGroupUi BuildOptionGroup(RectTransform& parent, float top, const OptionGro
   RectTransform& group = MakeRect("Group", scroll, {0.5f, 1.0f}, {0, -titleHeight}, {1040, rows * pitch});
   auto& toggles = group.gameObject().AddComponent<ToggleGroup>();
   toggles.allowSwitchOff = true;
-  if (!spec.title.empty())
-    AddText(MakeRect("Title", root, {0.0f, 1.0f}, {40, -4}, {600, 50}), spec.title, 38, palette::ink,
+  if (!layout.title.empty())
+    AddText(MakeRect("Title", root, {0.0f, 1.0f}, {40, -4}, {600, 50}), layout.title, 38, palette::ink,
             TextAnchor::MiddleLeft, true);
   for (int i = 0; i < n; ++i) {
     const int row = i / columns, column = i % columns;
     const int inRow = std::min(columns, n - row * columns);
     const float x = (float(column) - 0.5f * float(inRow - 1)) * pitch;
-    OptionItem(group, i, spec, {x, -float(row) * pitch - 7.0f}, toggles);
+    OptionItem(group, i, layout, {x, -float(row) * pitch - 7.0f}, toggles);
   }
   return {&root.gameObject(), &group.gameObject(), height};
 }

@@ -25,7 +25,7 @@ struct OptionIcon {
 };
 
 // What makes an option's lock badge and what a tap does.
-struct OptionGroupSpec {
+struct OptionGroupLayout {
   std::string title;
   std::vector<OptionIcon> icons;
   game::CustomizeStates state = game::CustomizeStates::selectionState;
@@ -42,7 +42,7 @@ struct OptionGroupUi {
   float height = 0.0f;
 };
 // A titled grid of options whose top edge sits `top` units below the top of `parent`.
-OptionGroupUi BuildOptionGroup(engine::RectTransform& parent, float top, const OptionGroupSpec& spec);
+OptionGroupUi BuildOptionGroup(engine::RectTransform& parent, float top, const OptionGroupLayout& layout);
 
 // The sheet along the bottom of the screen that holds a category's option groups, with the back
 // chevron (to the overview) and the Done button.
