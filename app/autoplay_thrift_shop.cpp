@@ -5,6 +5,9 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/storage/prefs.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/saved_keys.h"
 #include "game/thriftshop/clothe_selection.h"
 #include "game/thriftshop/detect_clothes_reference.h"
 #include "game/thriftshop/new_intro.h"
@@ -16,10 +19,28 @@ using namespace engine;
 
 namespace {
 
+// The Characters button while its new-character badge shows, and the choice can be opened.
+std::optional<Vec2> BadgedCharactersButton(game::NewIntro& intro) {
+  const game::GameManager* gm = game::GameManager::instance.get();
+  GameObject* badge = gm ? gm->notif.get() : nullptr;
+  GameObject* canvas = intro.introCanvas.get();
+  // Once opened, the choice has been seen: the badge stays up until the next load.
+  if (!badge || !canvas || !badge->activeInHierarchy() || badge->isDestroying() || gm->isOnChangeCharacter ||
+      Prefs::GetInt(game::keys::CharNotif, 0) == 1)
+    return std::nullopt;
+  Transform* button = canvas->transform().Find("CharactersButton");
+  return button ? PressablePoint(button->GetComponent<Button>()) : std::nullopt;
+}
+
 class ThriftShopPlayer : public StepPlayer {
  public:
   bool Play(game::Step* step, AutoplayContext& ctx) override {
     if (auto* intro = dynamic_cast<game::NewIntro*>(step)) {
+      // A new-character badge is worth a look before the day starts.
+      if (auto p = BadgedCharactersButton(*intro)) {
+        ctx.pointer.Tap(*p).Wait(ctx.Between(20, 45));
+        return true;
+      }
       if (GameObject* day = intro->nextButton.get(); day && intro->canClick)
         if (auto p = PressablePoint(day->GetComponent<Button>())) {
           ctx.pointer.Tap(*p).Wait(ctx.Between(20, 45));

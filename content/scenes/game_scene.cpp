@@ -26,6 +26,7 @@
 #include "game/economy/unlockable_items.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/scene_markers.h"
 #include "game/flow/utility.h"
 #include "content/sounds/sound_effects.h"
 #include "game/services/haptic_manager.h"
@@ -110,6 +111,15 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   camera.backgroundColor = Color(0.99f, 0.9f, 0.92f, 1.0f);
   camera.fieldOfView = 45.0f;
   cameraObject.AddComponent<CameraBrain>().defaultBlend = 1.0f;
+  camera.cullingMask = ~(1 << kOverUiLayer);
+  // Rides on the main camera and sees only the over-UI effects; a canvas switched to render
+  // through it shows them over its UI.
+  GameObject& canvasCameraObject = GameObject::Create("CanvasCamera", &cameraObject.transform());
+  auto& canvasCamera = canvasCameraObject.AddComponent<Camera>();
+  canvasCamera.fieldOfView = camera.fieldOfView;
+  canvasCamera.clearFlags = CameraClearFlags::Depth;
+  canvasCamera.cullingMask = 1 << kOverUiLayer;
+  canvasCamera.depth = camera.depth + 1.0f;
   BuildEmojiOverlay(cameraObject.transform());
 
   GameObject& sun = GameObject::Create("Directional Light");
@@ -165,6 +175,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
 
   GameObject& managerObject = GameObject::Create("GameManager");
   auto& gm = managerObject.AddComponent<game::GameManager>();
+  managerObject.AddComponent<game::MainConfig>();
   gm.levels = catalogue.levels();
   gm.defaultFlea = catalogue.defaultFlea();
   gm.fleaMarket = {catalogue.defaultFlea()};

@@ -15,7 +15,10 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/core/objects.h"
+#include "engine/core/time.h"
 #include "game/flow/destroyer.h"
+#include "game/flow/rag_doll.h"
 #include "game/flow/spawner.h"
 #include "game/flow/walk_forward.h"
 
@@ -188,6 +191,10 @@ void BuildWalker(GameObject& root, bool female) {
   // A trigger, so the destroyer sees it while taps and ray casts pass through the crowd.
   auto& box = root.AddComponent<BoxCollider>(Vec3(0.5f, kFigureHeight, 0.35f), Vec3(0, kFigureHeight * 0.5f, 0));
   box.isTrigger = true;
+  if (std::uniform_int_distribution<int>(1, kCrowdRagDollOneIn)(Random()) == 1) {
+    root.AddComponent<game::RagDoll>();
+    root.AddComponent<FallWhenLimp>();
+  }
 }
 
 // One stride: legs and arms swing in opposition, the upper body bobs twice per cycle.
@@ -224,6 +231,26 @@ std::shared_ptr<const AnimatorController> FemaleWalkController() {
 std::shared_ptr<const AnimatorController> MaleWalkController() {
   static const auto controller = WalkController(game::SPAWNER::kMaleWalk, 1.05f, 28.0f, 22.0f, 0.03f);
   return controller;
+}
+
+void FallWhenLimp::Start() { upright_ = transform().localRotation; }
+
+void FallWhenLimp::Update() {
+  if (gameObject().isDestroying() || down()) return;
+  if (!falling_) {
+    const Animator* walk = GetComponent<Animator>();
+    if (walk && walk->enabled()) return;
+    falling_ = true;
+    angle = kStartTilt;
+    upright_ = transform().localRotation;
+  }
+  // A pole pivoting on its foot: angular acceleration 3g / 2h times the sine of the tilt.
+  const float height = std::max(0.5f, kFigureHeight * transform().localScale.y);
+  const float accel = 1.5f * 9.81f / height * std::sin(angle * Mathf::Deg2Rad) * Mathf::Rad2Deg;
+  speed_ += accel * Time::deltaTime;
+  angle = std::min(kLying, angle + speed_ * Time::deltaTime);
+  transform().localRotation = upright_ * QuatFromEuler({angle, 0.0f, 0.0f});
+  if (down()) Destroy(gameObject(), kLieSeconds);
 }
 
 std::vector<Template> CrowdWalkerTemplates() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/core/component.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
@@ -14,10 +15,38 @@
 namespace content {
 
 inline constexpr int kCrowdWalkerCount = 8;
+// About one walker in this many trips: its RagDoll switches the walk off and it falls.
+inline constexpr int kCrowdRagDollOneIn = 5;
+
+// On a walker that can go limp: once its Animator has been switched off (by its RagDoll) the
+// body topples forward about its feet like a falling pole, lies on the street for a moment and
+// is removed (it never reaches the street's destroyer).
+class FallWhenLimp : public engine::Component {
+ public:
+  // Degrees from upright; 0 until the fall starts, kLying once down.
+  float angle = 0.0f;
+  static constexpr float kLying = 88.0f;
+  static constexpr float kStartTilt = 3.0f;
+  // Seconds a fallen walker stays before it goes.
+  static constexpr float kLieSeconds = 3.0f;
+
+  bool falling() const { return falling_; }
+  bool down() const { return angle >= kLying; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Quat upright_{};
+  float speed_ = 0.0f;  // degrees per second
+  bool falling_ = false;
+};
 
 // The walkers in the order the spawner expects: 0 to 3 women, 4 to 7 men. Each copy picks its
 // own colours and height. A walker has an Animator playing "TPF_walk" or "TPM_walk", a
-// WalkForward that carries it along its facing, and a trigger box the street's destroyer sees.
+// WalkForward that carries it along its facing, and a trigger box the street's destroyer sees;
+// about one copy in kCrowdRagDollOneIn also has a RagDoll and a FallWhenLimp.
 std::vector<engine::Template> CrowdWalkerTemplates();
 
 // The walk cycles, one state each: "TPF_walk" (women) and "TPM_walk" (men).

@@ -20,6 +20,8 @@
 #include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/take_camera.h"
+#include "engine/ui/canvas.h"
 #include "game/social/outro.h"
 #include "game/social/photo_mode.h"
 
@@ -144,6 +146,7 @@ void AddOutroStep(GameObject& root, const StepLists& lists, game::LevelManager& 
 
   // Confetti over the model on a good result.
   GameObject& confetti = GameObject::Create("Confetti", &root.transform());
+  confetti.layer = kOverUiLayer;
   confetti.transform().localPosition = {0, 2.6f, -0.4f};
   confetti.transform().SetLocalEulerAngles({90, 0, 0});
   auto& ps = confetti.AddComponent<ParticleSystem>();
@@ -169,6 +172,13 @@ void AddOutroStep(GameObject& root, const StepLists& lists, game::LevelManager& 
 
   Transform& entry = lists.ui->GetChild(lists.ui->childCount() - 1);
   BuildRecapUI(dynamic_cast<RectTransform&>(entry), outro);
+  // When the post appears the step canvas renders through the canvas camera for a moment, so
+  // the confetti and hearts fall over the card.
+  auto& take = step.AddComponent<game::TakeCamera>();
+  take.canvas = lists.ui->GetComponent<Canvas>();
+  take.recap = outro.recapUI;
+  take.unlockPanel = outro.UnlockPopout;
+  outro.changeCanvasMode = take;
   (void)runtime;
 }
 

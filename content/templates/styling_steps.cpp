@@ -344,7 +344,14 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
     case CustomizeStates::shoeState: step.shoe = *built[0], shared.runtime.ShoeBar = category; break;
     case CustomizeStates::accState: step.acce = *built[0], shared.runtime.AcceBar = category; break;
     case CustomizeStates::hairState: step.hair = *built[0], shared.runtime.HairBar = category; break;
-    case CustomizeStates::waistBeltState: step.waist = *built[0], shared.runtime.WaistBar = category; break;
+    case CustomizeStates::waistBeltState:
+      step.waist = *built[0], shared.runtime.WaistBar = category;
+      object.AddComponent<game::BeltStart>();
+      break;
+    case CustomizeStates::hipBeltState:
+      step.hip = *built[0], shared.runtime.HipBar = category;
+      object.AddComponent<game::BeltStart>();
+      break;
     default: step.hip = *built[0], shared.runtime.HipBar = category; break;
   }
   if (!garment) object.AddComponent<game::CustomStart>().customTag = tag;

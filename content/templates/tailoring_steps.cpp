@@ -18,6 +18,8 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprites.h"
+#include "content/ui/tap_cursor.h"
+#include "game/flow/tutorial_ui.h"
 #include "game/flow/level_manager.h"
 #include "game/services/tweener.h"
 #include "game/tailoring/clothe_cutter.h"
@@ -348,6 +350,12 @@ void AddTailoringHelpers(const TailoringContext& c) {
 
 void AddCutStep(const TailoringContext& c) {
   GameObject& step = AddStepSlot(c.lists, "CutClothes", kStepCamera, kStepLook, "Hold to cut along the line");
+  // The instruction stays through the first hold and goes when the finger lifts.
+  if (Transform* pill = c.lists.ui->GetChild(c.lists.ui->childCount() - 1).Find("Hint")) {
+    auto& hint = pill->gameObject().AddComponent<game::TutorialUI>();
+    hint.destroyOnMouseUp = true;
+    hint.checkIfLevelAlreadyLooped = true;
+  }
   auto& cut = step.AddComponent<game::CutClothes>();
   c.runtime.RegisterHandsOn("cut", cut);
 
@@ -415,6 +423,9 @@ void AddCutStep(const TailoringContext& c) {
 
 void AddLineCutStep(const TailoringContext& c) {
   GameObject& step = AddStepSlot(c.lists, "LineCut", kStepCamera, kStepLook, "Hold to trace the line");
+  // A pressing fingertip over the garment until the player has held for a second.
+  if (auto* entry = dynamic_cast<RectTransform*>(&c.lists.ui->GetChild(c.lists.ui->childCount() - 1)))
+    AddTapCursor(*entry, game::CursorState::Hold, {0.5f, 0.3f}, 0.8f, 1.0f);
   auto& lineStep = step.AddComponent<game::LineCutStep>();
   c.runtime.RegisterHandsOn("lineCut", lineStep);
   auto& group = step.AddComponent<game::CuttingManager>();

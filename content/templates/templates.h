@@ -36,6 +36,11 @@ void BuildModelCharacter(engine::Transform& model, game::CharacterBuilder& build
 // MeshDeformer.
 engine::GameObject& MakeGarment(const std::string& name, engine::Transform& parent, bool onHanger);
 inline constexpr int kGarmentPaintResolution = 1024;
+
+// Effects on this layer are seen by the "CanvasCamera" only, which draws after the main camera:
+// under the UI normally, over a canvas while that canvas renders through it (the recap's
+// confetti and hearts for a moment after the post appears).
+inline constexpr int kOverUiLayer = 8;
 // The fabric material of that catalogue name.
 std::shared_ptr<engine::Material> FabricByName(const std::string& name);
 

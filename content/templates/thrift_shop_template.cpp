@@ -2,6 +2,8 @@
 // three of its four quarter-turn positions, the keeper who holds the picked garment up, and the
 // shop's two steps (the customer's order, then the pick) with their screens.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/art/canvas.h"
@@ -23,7 +25,11 @@
 #include "engine/ui/sprites.h"
 #include "game/character/character_builder.h"
 #include "game/economy/upgrade_manager.h"
+#include "game/flow/awake_event.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/material_manager.h"
+#include "game/flow/notif_off.h"
+#include "game/flow/tutorial_ui.h"
 #include "game/social/gallery_manager.h"
 #include "game/flow/step_start.h"
 #include "game/flow/steps_manager.h"
@@ -109,14 +115,20 @@ std::shared_ptr<Texture2D> BrickTexture() {
   return tex;
 }
 
+// The awning's looks, one a day in turn: candy pink, mint, lilac and sunny stripes.
+const std::array<Color, 4> kAwningStripes = {Color(0.97f, 0.48f, 0.62f, 1.0f), Color(0.42f, 0.78f, 0.66f, 1.0f),
+                                             Color(0.66f, 0.52f, 0.86f, 1.0f), Color(1.0f, 0.72f, 0.3f, 1.0f)};
+
 // Candy stripes for the awning, with a scalloped edge drawn separately.
-std::shared_ptr<Texture2D> StripeTexture() {
-  static auto tex = [] {
+std::shared_ptr<Texture2D> StripeTexture(size_t look) {
+  static std::array<std::shared_ptr<Texture2D>, kAwningStripes.size()> textures;
+  look %= kAwningStripes.size();
+  if (!textures[look]) {
     content::Canvas c(128, 32, Color(1.0f, 0.97f, 0.95f, 1.0f));
-    for (int i = 0; i < 4; ++i) c.FillRect({i * 32.0f, 0}, {i * 32.0f + 16.0f, 32}, Color(0.97f, 0.48f, 0.62f, 1.0f));
-    return c.ToTexture();
-  }();
-  return tex;
+    for (int i = 0; i < 4; ++i) c.FillRect({i * 32.0f, 0}, {i * 32.0f + 16.0f, 32}, kAwningStripes[look]);
+    textures[look] = c.ToTexture();
+  }
+  return textures[look];
 }
 
 // The shop's sign: "THRIFT" in rounded strokes and a hanger on each side.
@@ -416,12 +428,30 @@ void BuildStreet(Transform& root) {
   Box("DoorGlass", f, Color(1.0f, 0.9f, 0.72f, 1), {0, 1.45f, 2.84f}, {0.6f, 0.9f, 0.02f});
   Ball("DoorKnob", f, Color(1.0f, 0.8f, 0.35f, 1), {0.35f, 1.05f, 2.82f}, Vec3(0.07f));
   // The awning over the windows, sloping towards the street, with a scalloped trim.
-  Solid("Awning", f, primitives::Cube(1.0f), Lit("Awning", Color::white(), StripeTexture(), {8, 1}),
-        {0, 2.62f, 2.55f}, {5.4f, 0.05f, 0.95f}, {-24, 0, 0});
-  auto trim = Lit("AwningTrim", Color(0.97f, 0.48f, 0.62f, 1));
+  // Its stripes and trim change colour from day to day.
+  GameObject& awning = Solid("Awning", f, primitives::Cube(1.0f), Lit("Awning", Color::white(), StripeTexture(0), {8, 1}),
+                             {0, 2.62f, 2.55f}, {5.4f, 0.05f, 0.95f}, {-24, 0, 0});
+  auto& awningLooks = awning.AddComponent<game::MaterialManager>();
+  auto& trimLooks = awning.AddComponent<game::MaterialManager>();
+  for (size_t look = 0; look < kAwningStripes.size(); ++look) {
+    awningLooks._materials.push_back(Lit("Awning" + std::to_string(look), Color::white(), StripeTexture(look), {8, 1}));
+    trimLooks._materials.push_back(Lit("AwningTrim" + std::to_string(look), kAwningStripes[look]));
+  }
+  awningLooks._meshRenderers.emplace_back(awning.GetComponent<MeshRenderer>());
   for (int i = 0; i < 18; ++i)
-    Solid("Scallop" + std::to_string(i), f, primitives::Sphere(0.5f, 8, 12), trim,
-          {-2.55f + 0.3f * float(i), 2.4f, 2.12f}, {0.3f, 0.16f, 0.05f});
+    trimLooks._meshRenderers.emplace_back(Solid("Scallop" + std::to_string(i), f, primitives::Sphere(0.5f, 8, 12),
+                                                trimLooks._materials[0], {-2.55f + 0.3f * float(i), 2.4f, 2.12f},
+                                                {0.3f, 0.16f, 0.05f})
+                                              .GetComponent<MeshRenderer>());
+  auto& dayLook = awning.AddComponent<game::AwakeEvent>();
+  Ref<game::MaterialManager> awningRef(awningLooks), trimRef(trimLooks);
+  dayLook._onAwake = [awningRef, trimRef] {
+    const game::GameManager* gm = game::GameManager::instance.get();
+    const int day = gm ? std::max(0, gm->currentLevelIndex) : 0;
+    const int look = day % int(kAwningStripes.size());
+    if (auto* a = awningRef.get()) a->SetMaterial(look);
+    if (auto* t = trimRef.get()) t->SetMaterial(look);
+  };
   // The sign above the awning.
   Box("SignBoard", f, Color(1.0f, 0.8f, 0.35f, 1), {0, 3.3f, 2.9f}, {2.6f, 0.78f, 0.08f});
   Solid("Sign", f, primitives::Quad(2.45f, 0.62f), Unlit("Sign", Color::white(), SignTexture()), {0, 3.3f, 2.85f});
@@ -583,6 +613,20 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   sideButton("RoomButton", -980, "\u2302", "Room", Color(1.0f, 0.76f, 0.22f, 1.0f), [](game::GameManager&) {
     if (auto* upgrades = game::UpgradeManager::instance.get()) upgrades->ToUpgradePanel();
   });
+  // The new-character badge: up on the day after the first finished level, gone for good once
+  // the character choice has been opened after it.
+  if (Transform* characters = canvasRoot.Find("CharactersButton")) {
+    RectTransform& badge = MakeRect("NewCharacterNotif", *characters, {1.0f, 1.0f}, {-10, -8}, {86, 44});
+    AddImage(badge, Sprites::RoundedRect(22), Color(0.95f, 0.25f, 0.3f, 1.0f)).raycastTarget = false;
+    AddText(MakeStretched("Label", badge), "NEW", 26, Color::white(), TextAnchor::MiddleCenter, true).raycastTarget =
+        false;
+    badge.gameObject().SetActive(false);
+    badge.gameObject().AddComponent<game::NotifOff>();
+    if (game::GameManager* gm = game::GameManager::instance.get()) {
+      gm->notif = badge.gameObject();
+      gm->ShowNotif();
+    }
+  }
   // The marker that an upgrade is affordable, until the room is first visited after day 1.
   if (Transform* room = canvasRoot.Find("RoomButton")) {
     RectTransform& dot = MakeRect("Notif", *room, {1.0f, 1.0f}, {-6, -6}, {40, 40});
@@ -746,6 +790,9 @@ Template ThriftShopTemplate() {
     Pill("Label", swipe, {0.5f, 0.0f}, {0, 40}, {690, 90}, Color(0.36f, 0.27f, 0.47f, 0.85f),
          "<  Swipe to turn the rack  >", 40, Color::white());
     wheel.SwipeTutorial = swipe.gameObject().AddComponent<Animator>(HintController(true));
+    // Once every garment has been through the shop, the player needs neither hint: with the
+    // swipe hint gone the rack never calls for the tap hint either.
+    swipe.gameObject().AddComponent<game::TutorialUI>().checkIfLevelAlreadyLooped = true;
 
     RectTransform& tap = MakeRect("TapHint", pickUi, {0.66f, 0.46f}, {0, 0}, {420, 260});
     tap.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;

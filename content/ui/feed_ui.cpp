@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprites.h"
 #include "engine/video/video_surface.h"
+#include "game/flow/feedback_ui.h"
 #include "game/economy/other_games_video_promotion.h"
 #include "game/social/gallery_manager.h"
 #include "game/social/gallery_username.h"
@@ -115,8 +116,18 @@ FeedUI BuildFeedUI() {
   setName.tmp = input;
   setName.tmp1 = name;
   Ref<game::SetName> setter(setName);
-  input.onEndEdit.AddListener([setter](const std::string&) {
+  // A short "Saved!" under the field once the name is kept.
+  RectTransform& saved = MakeRect("SavedBadge", profile, {0.0f, 1.0f}, {600, -470}, {200, 56});
+  AddImage(saved, Sprites::RoundedRect(28), palette::mint).raycastTarget = false;
+  AddText(MakeStretched("Label", saved), "Saved!", 32, palette::ink, TextAnchor::MiddleCenter, true).raycastTarget =
+      false;
+  saved.gameObject().SetActive(false);
+  auto& savedBadge = saved.gameObject().AddComponent<game::FeedbackUI>();
+  savedBadge.duration = 1.2f;
+  Ref<game::FeedbackUI> savedRef(savedBadge);
+  input.onEndEdit.AddListener([setter, savedRef](const std::string&) {
     if (auto* s = setter.get()) s->onFinish();
+    if (auto* b = savedRef.get()) b->Show();
   });
   out.nameField = input;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/sprites.h"
+#include "game/flow/start_button.h"
 #include "game/character/change_outfit.h"
 #include "game/flow/level_manager.h"
 #include "game/thriftshop/intro.h"
@@ -169,6 +170,7 @@ void BuildDayButton(RectTransform& screen, game::Intro& intro) {
   AddText(MakeRect("Hint", button, {0.5f, 1.0f}, {0.0f, 90.0f}, {760.0f, 70.0f}), "Tap anywhere to start the day",
           38, palette::ink);
   button.gameObject().SetActive(false);
+  button.gameObject().AddComponent<game::StartButton>();
   intro.nextButton = button.gameObject();
 }
 

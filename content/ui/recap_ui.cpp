@@ -1,6 +1,7 @@
 #include "content/ui/recap_ui.h"
 
 #include "content/art/social_art.h"
+#include "content/templates/templates.h"
 #include "content/ui/menu_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
@@ -9,11 +10,17 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprites.h"
 #include "game/economy/flying_coins.h"
 #include "game/economy/level20_ads.h"
+#include "game/flow/destroy_flash.h"
+#include "game/flow/scrolling_script.h"
 #include "game/social/comments_on_recap.h"
 #include "game/social/for_comments_use.h"
 #include "game/social/heart_explosion.h"
@@ -92,7 +99,7 @@ Template FlashTemplate() {
   return Template{"Flash", [](GameObject& root) {
     Canvas& canvas = MakeCanvas("FlashCanvas", &root.transform(), 80);
     AddImage(MakeStretched("White", canvas.transform()), nullptr, Color(1, 1, 1, 0.85f)).raycastTarget = false;
-    Destroy(root, 0.15f);
+    root.AddComponent<game::DestroyFlash>();
   }};
 }
 
@@ -115,6 +122,7 @@ std::shared_ptr<const AnimatorController> UnlockController() {
 
 Template HeartBurstTemplate() {
   return Template{"HeartBurst", [](GameObject& root) {
+    root.layer = kOverUiLayer;
     auto& ps = root.AddComponent<ParticleSystem>();
     ps.main.loop = false;
     ps.main.duration = 0.6f;
@@ -179,10 +187,26 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
                               TextAnchor::MiddleLeft);
 
   // Under the card: the comment bubbles, or the unlock track while it runs.
+  // A short scrolling list: new bubbles come in at the bottom and the view stays on them.
   RectTransform& comments = MakeRect("Comments", recap, {0.5f, 0.5f}, {0, -430}, {960, 240});
-  auto& spawner = comments.gameObject().AddComponent<game::SpawnComments>();
+  comments.gameObject().AddComponent<RectMask2D>();
+  RectTransform& list = MakeRect("List", comments, {0.5f, 1.0f}, {0, 0}, {960, 240});
+  list.pivot = {0.5f, 1.0f};
+  auto& stack = list.gameObject().AddComponent<VerticalLayoutGroup>();
+  stack.spacing = 12.0f;
+  stack.childAlignment = TextAnchor::UpperCenter;
+  stack.padding.top = 10;
+  stack.padding.bottom = 10;
+  list.gameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& scroll = comments.gameObject().AddComponent<ScrollRect>();
+  scroll.content = list;
+  scroll.viewport = comments;
+  scroll.horizontal = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  comments.gameObject().AddComponent<game::ScrollingScript>().scrollRect = scroll;
+  auto& spawner = list.gameObject().AddComponent<game::SpawnComments>();
   spawner.textSpawn = CommentBubble();
-  spawner.maxBubbles = 1;
+  spawner.maxBubbles = 6;
   outro.commentObject = comments.gameObject();
 
   RectTransform& unlock = MakeRect("UnlockTrack", recap, {0.5f, 0.5f}, {0, -430}, {960, 220});

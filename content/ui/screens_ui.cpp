@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "content/ui/ui_builder.h"
+#include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/core/objects.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -11,7 +14,10 @@
 #include "engine/render/primitives.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprites.h"
+#include "game/flow/auto_delete.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/scene_markers.h"
+#include "game/flow/tutorial_ui.h"
 
 namespace content {
 
@@ -58,6 +64,7 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   gm.globalSliderImage = gaugeImage;
   gm.globalSliderSprites = {Sprites::RoundedRect(35), Sprites::RoundedRect(12), Sprites::RoundedOutline(35, 8)};
   gm.globalSlider = gauge.gameObject();
+  gauge.gameObject().AddComponent<game::GlobalSlider>();
 
   struct Zone {
     const char* name;
@@ -100,6 +107,11 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   AddText(MakeStretched("Text", tip), "Tap when the marker is in the green!", 48, palette::ink,
           TextAnchor::MiddleCenter, true);
   tip.gameObject().SetActive(false);
+  // The first tap is the answer the tip asks for; after it the tip is in the way. Players
+  // who have been through every garment once know the gauge.
+  auto& tipRemoval = tip.gameObject().AddComponent<game::TutorialUI>();
+  tipRemoval.destroyOnMouseDown = true;
+  tipRemoval.checkIfLevelAlreadyLooped = true;
   gm.tutorialResize = tip.gameObject();
 
   // The photo backdrop, hidden until a photo or a shop preview needs it.
@@ -116,13 +128,37 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   gm.shopTemplate = ShopTemplate();
 }
 
+namespace {
+
+std::shared_ptr<const AnimatorController> NoticeController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<AnimatorController>("Notice");
+    auto clip = std::make_shared<AnimationClip>("Rise", 1.6f, false, [](GameObject& g, float, float n) {
+      if (auto* r = dynamic_cast<RectTransform*>(&g.transform())) r->anchoredPosition = {0.0f, 120.0f * n};
+      if (auto* group = g.GetComponent<CanvasGroup>()) group->alpha = n < 0.7f ? 1.0f : 1.0f - (n - 0.7f) / 0.3f;
+    });
+    clip->AddEvent(1.55f, "TextDestroy", [](GameObject& g) {
+      // The animation plays on the notice; the template's root carries the AutoDelete.
+      if (auto* d = g.GetComponentInParent<game::AutoDelete>()) d->TextDestroy();
+    });
+    c->AddState("Rise", clip);
+    return c;
+  }();
+  return controller;
+}
+
+}  // namespace
+
 Template NotEnoughMoneyTemplate() {
   return Template{"NotEnoughMoney", [](GameObject& root) {
     Canvas& canvas = MakeCanvas("NoticeCanvas", &root.transform(), 70);
     RectTransform& rect = MakeRect("Notice", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {760, 160});
     AddImage(rect, Sprites::RoundedRect(50), Color(0.23f, 0.16f, 0.30f, 0.92f));
     AddText(MakeStretched("Text", rect), "Not enough money", 56, Color(1, 1, 1, 1), TextAnchor::MiddleCenter, true);
-    Destroy(root, 1.6f);
+    // The notice drifts up and fades; its animation removes it at the end.
+    rect.gameObject().AddComponent<CanvasGroup>();
+    root.AddComponent<game::AutoDelete>();
+    rect.gameObject().AddComponent<Animator>(NoticeController());
   }};
 }
 

@@ -22,7 +22,8 @@ namespace engine {
 RenderSystem::RenderSystem(GlDevice* device)
     : device_(device),
       deviceAlive_(device ? device->lifetime() : std::weak_ptr<const void>()),
-      passes_(std::make_shared<std::vector<Pass>>()) {}
+      passes_(std::make_shared<std::vector<Pass>>()),
+      cameraPasses_(std::make_shared<std::vector<CameraPass>>()) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -47,6 +48,15 @@ Subscription RenderSystem::AddOverlayPass(int order, std::function<void(Batch2D&
   std::weak_ptr<std::vector<Pass>> weak = passes_;
   return Subscription([weak, id] {
     if (auto p = weak.lock()) std::erase_if(*p, [id](const Pass& x) { return x.id == id; });
+  });
+}
+
+Subscription RenderSystem::AddCameraPass(std::function<void(const Camera&, Batch2D&)> draw) {
+  const std::uint64_t id = nextPassId_++;
+  cameraPasses_->push_back({id, std::move(draw)});
+  std::weak_ptr<std::vector<CameraPass>> weak = cameraPasses_;
+  return Subscription([weak, id] {
+    if (auto p = weak.lock()) std::erase_if(*p, [id](const CameraPass& x) { return x.id == id; });
   });
 }
 
@@ -168,7 +178,7 @@ void RenderSystem::RunOverlayPasses() {
     const bool alive = std::any_of(passes_->begin(), passes_->end(), [&](const Pass& x) { return x.id == p.id; });
     if (alive && p.draw) p.draw(batch_);
   }
-  stats_.overlayCommands = int(batch_.commands().size());
+  stats_.overlayCommands += int(batch_.commands().size());
   if (gpu && !batch_.empty()) {
     gpu->BindScreen(Screen::width, Screen::height);
     gpu->DrawBatch(batch_, Screen::width, Screen::height);
@@ -225,7 +235,24 @@ void RenderSystem::DrawCamera(Camera& camera) {
   view.ambient = Vec3(a.r, a.g, a.b) * RenderSettings::ambientIntensity;
   gpu->SetView(view);
 
+  if (!camera.targetTexture) {
+    RunCameraPasses(camera);
+    gpu->SetViewport(x, y, camera.pixelWidth(), camera.pixelHeight());
+  }
   for (const DrawItem& item : CollectVisible(camera)) gpu->Draw(item);
+}
+
+void RenderSystem::RunCameraPasses(const Camera& camera) {
+  if (cameraPasses_->empty()) return;
+  cameraBatch_.Begin(Screen::width, Screen::height);
+  const std::vector<CameraPass> snapshot = *cameraPasses_;
+  for (const CameraPass& p : snapshot) {
+    const bool alive =
+        std::any_of(cameraPasses_->begin(), cameraPasses_->end(), [&](const CameraPass& x) { return x.id == p.id; });
+    if (alive && p.draw) p.draw(camera, cameraBatch_);
+  }
+  stats_.overlayCommands += int(cameraBatch_.commands().size());
+  if (GlDevice* gpu = device(); gpu && !cameraBatch_.empty()) gpu->DrawBatch(cameraBatch_, Screen::width, Screen::height);
 }
 
 void RenderSystem::DrawBatch(const Batch2D& batch, RenderTexture* target) {

@@ -21,7 +21,9 @@ class RenderTexture;
 // FrameStage::Render:
 //   1. every enabled, active camera that draws to the screen, in increasing depth (cameras with
 //      a targetTexture draw into it, before the screen cameras);
-//      each camera: clear, opaque items front to back, then transparent ones back to front;
+//      each camera: clear, its camera passes (the UI of the canvases that render through it),
+//      opaque items front to back, then transparent ones back to front - so what the camera
+//      sees shows over those canvases;
 //   2. the overlay passes (2D, pixel coordinates) in increasing order, over the whole screen;
 //   3. screen cameras marked renderOverOverlay.
 // Without a GPU device (no GL context) nothing is drawn, but overlay passes still record into a
@@ -49,6 +51,10 @@ class RenderSystem {
   // run in increasing `order`, equal orders in the order added. Dropping the subscription
   // removes the pass.
   [[nodiscard]] Subscription AddOverlayPass(int order, std::function<void(Batch2D&)> draw);
+  // 2D drawn into a screen camera's frame after it clears and before its scene items: `draw`
+  // is called for every screen camera drawn, with a batch sized to the screen in pixels; what
+  // it records lies under that camera's 3D. Dropping the subscription removes the pass.
+  [[nodiscard]] Subscription AddCameraPass(std::function<void(const Camera&, Batch2D&)> draw);
 
   // Draws one frame now (the Render hook calls this).
   void RenderFrame();
@@ -82,15 +88,22 @@ class RenderSystem {
     std::uint64_t id;
     std::function<void(Batch2D&)> draw;
   };
+  struct CameraPass {
+    std::uint64_t id;
+    std::function<void(const Camera&, Batch2D&)> draw;
+  };
   void DrawCamera(Camera& camera);
   void RunOverlayPasses();
+  void RunCameraPasses(const Camera& camera);
 
   GlDevice* device_;
   std::weak_ptr<const void> deviceAlive_;
   std::shared_ptr<std::vector<Pass>> passes_;
+  std::shared_ptr<std::vector<CameraPass>> cameraPasses_;
   std::uint64_t nextPassId_ = 1;
   Subscription hook_;
   Batch2D batch_;
+  Batch2D cameraBatch_;
   Stats stats_;
   bool warnedNoGpu_ = false;
 };

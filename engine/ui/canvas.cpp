@@ -55,6 +55,13 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
+Camera* Canvas::drawingCamera() const {
+  if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+  Camera* cam = worldCamera.get();
+  if (!cam || !cam->isActiveAndEnabled() || cam->targetTexture) return nullptr;
+  return cam;
+}
+
 Rect Canvas::pixelRect() const {
   const float w = float(Screen::width);
   const float h = float(Screen::height);

@@ -32,7 +32,9 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
   // Camera mode: the camera whose viewport the canvas covers (none: the whole screen) and the
-  // distance it is meant to sit in front of it. The UI is still drawn over the 3D scene.
+  // distance it is meant to sit in front of it. While that camera draws to the screen, the
+  // canvas is drawn as part of it, under what the camera sees, so its 3D shows over the UI;
+  // with no such camera the canvas is drawn over the 3D scene like an overlay one.
   Ref<Camera> worldCamera;
   float planeDistance = 100.0f;
   // Screen pixels per canvas unit; a CanvasScaler writes it at every update.
@@ -41,6 +43,8 @@ class Canvas : public Component {
 
   // True when no enabled canvas is above this one.
   bool isRootCanvas() const;
+  // The screen camera the canvas is drawn through now, or null (drawn with the overlay).
+  Camera* drawingCamera() const;
   // The screen area the canvas covers, in pixels.
   Rect pixelRect() const;
 

@@ -51,12 +51,26 @@ void UISystem::HookRenderer() {
   if (rs == hookedRenderer_) return;
   hookedRenderer_ = rs;
   overlayPass_.Reset();
+  cameraPass_.Reset();
   if (!rs) return;
   overlayPass_ = rs->AddOverlayPass(kOverlayOrder, [this](Batch2D& batch) {
     UpdateLayout();
     UpdateBatches();
     Draw(batch);
     drawnFrame_ = Time::frameCount;
+  });
+  // Screen cameras draw before the overlay passes, so a canvas drawn through one is brought up
+  // to date here (once a frame); frames without such a canvas cost only the look-up.
+  cameraPass_ = rs->AddCameraPass([this](const Camera& camera, Batch2D& batch) {
+    const auto canvases = CanvasesInDrawOrder();
+    if (std::none_of(canvases.begin(), canvases.end(), [&](Canvas* c) { return c->drawingCamera() == &camera; }))
+      return;
+    if (cameraPreparedFrame_ != Time::frameCount) {
+      UpdateLayout();
+      UpdateBatches();
+      cameraPreparedFrame_ = Time::frameCount;
+    }
+    DrawThroughCamera(camera, batch);
   });
 }
 
@@ -107,7 +121,13 @@ void UISystem::UpdateBatches() {
 }
 
 void UISystem::Draw(Batch2D& batch) {
-  for (Canvas* c : CanvasesInDrawOrder()) c->batch().RecordInto(batch);
+  for (Canvas* c : CanvasesInDrawOrder())
+    if (!c->drawingCamera()) c->batch().RecordInto(batch);
+}
+
+void UISystem::DrawThroughCamera(const Camera& camera, Batch2D& batch) {
+  for (Canvas* c : CanvasesInDrawOrder())
+    if (c->drawingCamera() == &camera) c->batch().RecordInto(batch);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Batch2D;
+class Camera;
 class Canvas;
 class InputField;
 class RenderSystem;
@@ -42,8 +43,11 @@ class UISystem {
 
   void UpdateLayout();
   void UpdateBatches();
-  // Records every canvas into the batch (what the overlay pass does).
+  // Records every canvas into the batch (what the overlay pass does), except those drawn
+  // through a camera.
   void Draw(Batch2D& batch);
+  // Records the canvases drawn through `camera` (what its camera pass does).
+  void DrawThroughCamera(const Camera& camera, Batch2D& batch);
 
   // Graphics under a screen point that take raycasts, topmost first.
   std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
@@ -87,6 +91,8 @@ class UISystem {
   Subscription preUpdate_;
   Subscription postRender_;
   Subscription overlayPass_;
+  Subscription cameraPass_;
+  int cameraPreparedFrame_ = -1;
   RenderSystem* hookedRenderer_ = nullptr;
   int drawnFrame_ = -1;
   std::map<int, PointerSlot> pointers_;

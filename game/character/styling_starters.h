@@ -30,7 +30,7 @@ class BottomStart final : public StylingStarter {};
 class DressStart final : public StylingStarter {};
 class CustomStart final : public StylingStarter {};
 
-// Kept for the belt steps' objects; they open on their overview.
+// Marks the belt steps' objects (they open through their CustomStart like the other items).
 class BeltStart final : public engine::Component {};
 
 }  // namespace game

@@ -72,6 +72,10 @@ void GameManager::Awake() {
   clothes.assign(kGarmentSlots, nullptr);
   photoCount = SavedValues::Counter(keys::PhotoCount);
   levelCount = SavedValues::Counter(keys::levelCount);
+  ShowNotif();
+}
+
+void GameManager::ShowNotif() {
   if (levelCount == 1) Utils::SetVisible(notif, true);
 }
 

@@ -124,6 +124,9 @@ class GameManager : public engine::Component {
   void NextLevel();
   void RestartLevel();
   bool CheckIfLevelLooped() const;
+  // Shows `notif` on the load right after the first finished level. Run at creation and again
+  // by the thrift shop, whose screen carries the badge, when it sets `notif`.
+  void ShowNotif();
   void CheckLevel();
   void unlockHair();
   void unlockAcce();

@@ -9,5 +9,9 @@ namespace game {
 class CheckingExplosion : public engine::Component {};
 class ClampPosition : public engine::Component {};
 class Debugging : public engine::Component {};
+// On the object that carries the level catalogue.
+class MainConfig : public engine::Component {};
+// On the shared gauge of the cutting and resizing steps.
+class GlobalSlider : public engine::Component {};
 
 }  // namespace game

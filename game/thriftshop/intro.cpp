@@ -11,6 +11,7 @@
 #include "game/character/change_outfit.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/start_button.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/utils.h"
@@ -82,7 +83,14 @@ void Intro::StartGame(bool skipIntro) {
     if (HapticManager* h = HapticManager::instance.get()) h->ButtonHaptic();
     if (SoundManager* s = SoundManager::instance.get()) s->TriggerSound(0);
   }
+  // A player's start goes through the button's StartButton when it has one, so the level
+  // starts after the "levelStart" interstitial; a skipped intro starts at once.
+  StartButton* button = nextButton ? nextButton->GetComponent<StartButton>() : nullptr;
   Utils::SetVisible(nextButton, false);
+  if (!skipIntro && button) {
+    button->StartGame();
+    return;
+  }
   if (GameManager* gm = GameManager::instance.get())
     gm->StartGame(skipIntro);
   else

@@ -20,7 +20,8 @@ class Intro : public Step {
   engine::Ref<engine::Graphic> targetPictureContainer;  // not read
   // Gets "out" when the player starts the level.
   engine::Ref<engine::Animator> targetPictureAnim;
-  // Its second child holds the button's text; a Button on it starts the level like a tap.
+  // Its second child holds the button's text; a Button on it starts the level like a tap, and
+  // a StartButton on it takes the player's start (tap or button) to the game manager.
   engine::Ref<engine::GameObject> nextButton;
   engine::Ref<engine::GameObject> vipObject;
   engine::Ref<engine::GameObject> dialogueBox;

@@ -121,7 +121,19 @@ TEST_F(LevelIntroTest, TheScreenShowsTheCustomersLookAndATapOutsideItStartsTheDa
   // Day one first offers the character choice; the player closes it.
   gm().ShowAvatarPage(false);
   // Where a bot taps: the middle of the screen, where the model stands.
+  services.Clear();
   runner.Tap({Screen::width * 0.5f, Screen::height * 0.45f});
+  // The start goes through the Day button's StartButton: the "levelStart" interstitial first,
+  // the level once the publisher lets the game go on.
+  const auto ads = services.CallsOf("ShowInterstitial");
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].name, "levelStart");
+  EXPECT_FALSE(gm().isStarted);
+  EXPECT_FALSE(intro.nextButton->activeSelf());
+  // More taps while the ad is up start nothing twice.
+  runner.Tap({Screen::width * 0.5f, Screen::height * 0.45f});
+  EXPECT_EQ(services.CallsOf("ShowInterstitial").size(), 1u);
+  services.DeliverAll();
   EXPECT_TRUE(gm().isStarted);
   runner.RunFor(1.5f);
   EXPECT_EQ(game::StepsManager::instance->GetCurrentStep()->gameObject().name, "CutClothes");

@@ -1,0 +1,281 @@
+// The small scene behaviours where the real game scene and templates put them: the thrift
+// screen's new-character badge and daily awning, the hints that go once they are no longer
+// needed, the recap canvas rendering through the canvas camera, and the street's walkers that
+// trip and fall.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/autoplay.h"
+#include "content/templates/crowd.h"
+#include "engine/anim/animator.h"
+#include "engine/core/objects.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/material_manager.h"
+#include "game/flow/notif_off.h"
+#include "game/flow/rag_doll.h"
+#include "game/flow/saved_keys.h"
+#include "game/flow/steps_manager.h"
+#include "game/flow/take_camera.h"
+#include "game/flow/tutorial_ui.h"
+#include "game/flow/walk_forward.h"
+#include "game/social/outro.h"
+#include "game/social/photo_mode.h"
+#include "game/thriftshop/new_intro.h"
+#include "game/thriftshop/wheel_rotation_script.h"
+#include "tests/support/game_scene_fixture.h"
+#include "tests/support/param_names.h"
+#include "tests/support/thrift_shop_player.h"
+
+using namespace engine;
+
+namespace {
+
+std::string CurrentStepName() {
+  game::StepsManager* s = game::StepsManager::instance.get();
+  return s && s->GetCurrentStep() ? s->GetCurrentStep()->gameObject().name : "";
+}
+
+class PlacedBehavioursTest : public hemloft::testing::GameSceneFixture {
+ protected:
+  void Load() {
+    runner.engine().LoadSceneNow(1);
+    runner.Step(5);  // up to the first starts of what the day's content creates
+  }
+  game::GameManager& gm() { return *game::GameManager::instance; }
+  game::NewIntro& ThriftIntro() { return *dynamic_cast<game::NewIntro*>(game::StepsManager::instance->GetCurrentStep()); }
+  Transform& ThriftScreen() { return ThriftIntro().introCanvas->transform(); }
+  GameObject* Badge() {
+    Transform* b = ThriftScreen().Find("CharactersButton/NewCharacterNotif");
+    return b && !b->gameObject().isDestroying() ? &b->gameObject() : nullptr;
+  }
+  bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      services.DeliverAll();
+      if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
+      runner.Step();
+      if (done()) return true;
+    }
+    return false;
+  }
+  app::AutoplayDriver bot{runner.engine(), 7};
+};
+
+// --- the new-character badge ---------------------------------------------------------------
+
+struct BadgeCase {
+  const char* name;
+  int levelCount;
+  int charNotif;
+  bool shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const BadgeCase& c) { return os << c.name; }
+
+class NewCharacterBadgeTest : public PlacedBehavioursTest, public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(NewCharacterBadgeTest, ShowsOnlyTheDayAfterTheFirstFinishedLevelUntilTheChoiceIsOpened) {
+  store.SetInt(game::keys::levelCount, GetParam().levelCount);
+  if (GetParam().charNotif) store.SetInt(game::keys::CharNotif, GetParam().charNotif);
+  Load();
+  GameObject* const badge = Badge();
+  EXPECT_EQ(badge && badge->activeInHierarchy(), GetParam().shown);
+  EXPECT_EQ(gm().notif.get(), badge) << "the game manager's notif is the badge on the Characters button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, NewCharacterBadgeTest,
+                         ::testing::Values(BadgeCase{"FirstDay", 0, 0, false},
+                                           BadgeCase{"AfterTheFirstLevel", 1, 0, true},
+                                           BadgeCase{"AfterTheFirstLevelChoiceSeen", 1, 1, false},
+                                           BadgeCase{"LaterDays", 2, 0, false}),
+                         [](const auto& info) { return hemloft::testing::TestName(info.param.name); });
+
+TEST_F(PlacedBehavioursTest, OpeningTheCharacterChoiceRemovesTheBadgeFromTheNextLoad) {
+  store.SetInt(game::keys::levelCount, 1);
+  Load();
+  ASSERT_NE(Badge(), nullptr);
+  ASSERT_TRUE(Badge()->activeInHierarchy());
+  Transform* button = ThriftScreen().Find("CharactersButton");
+  ASSERT_NE(button, nullptr);
+  runner.RunFor(1.0f);  // the day's fade-in
+  runner.Tap(hemloft::testing::ScreenCentreOf(button->gameObject()));
+  runner.Step();
+  EXPECT_TRUE(gm().avatarPanel->activeInHierarchy());
+  EXPECT_EQ(store.GetInt(game::keys::CharNotif), 1);
+  // Still up for the rest of this load.
+  EXPECT_TRUE(Badge() && Badge()->activeInHierarchy());
+
+  Load();
+  EXPECT_EQ(Badge(), nullptr);
+}
+
+TEST_F(PlacedBehavioursTest, TheBotOpensTheChoiceWhenTheBadgeShows) {
+  store.SetInt(game::keys::levelCount, 1);
+  Load();
+  ASSERT_TRUE(Badge() && Badge()->activeInHierarchy());
+  for (int i = 0; i < 600 && store.GetInt(game::keys::CharNotif) != 1; ++i) {
+    services.DeliverAll();
+    bot.BeforeFrame();
+    runner.Step();
+  }
+  EXPECT_EQ(store.GetInt(game::keys::CharNotif), 1);
+}
+
+// --- the awning's look of the day ------------------------------------------------------------
+
+class AwningLookTest : public PlacedBehavioursTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AwningLookTest, TheAwningAndItsTrimTakeTheLookOfTheDay) {
+  const int day = GetParam();
+  store.SetInt(game::keys::level, day);
+  Load();
+  Transform* awning = gm().transform().GetChild(0).Find("Street/ShopFront/Awning");
+  ASSERT_NE(awning, nullptr);
+  auto looks = awning->GetComponents<game::MaterialManager>();
+  ASSERT_EQ(looks.size(), 2u);
+  for (game::MaterialManager* m : looks) {
+    ASSERT_EQ(m->_materials.size(), 4u);
+    for (auto& r : m->_meshRenderers) EXPECT_EQ(r->sharedMaterial(), m->_materials[size_t(day % 4)]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, AwningLookTest, ::testing::Values(0, 1, 3, 4, 29),
+                         [](const auto& info) { return "Day" + std::to_string(info.param + 1); });
+
+// --- hints -----------------------------------------------------------------------------------
+
+TEST_F(PlacedBehavioursTest, TheRackHintsStayAwayOnceEveryGarmentHasBeenThroughTheShop) {
+  for (const int day : {29, 30}) {
+    store.SetInt(game::keys::level, day);
+    Load();
+    ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "ClotheSelection"; }, 2000));
+    runner.Step(2);
+    game::WheelRotationScript* wheel =
+        gm().transform().GetChild(0).GetComponentInChildren<game::WheelRotationScript>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->SwipeTutorial.get() != nullptr, day < 30) << "day index " << day;
+  }
+}
+
+TEST_F(PlacedBehavioursTest, TheCutInstructionGoesWhenTheFirstHoldEnds) {
+  Load();
+  ASSERT_TRUE(PlayUntil([] { return CurrentStepName() == "CutClothes"; }));
+  Transform* ui = game::StepsManager::instance->stepUI->transform().Find("CutClothesUI");
+  ASSERT_NE(ui, nullptr);
+  Transform* pill = ui->Find("Hint");
+  ASSERT_NE(pill, nullptr);
+  ASSERT_NE(pill->GetComponent<game::TutorialUI>(), nullptr);
+  runner.RunFor(1.0f);
+  const Vec2 at{float(Screen::width) * 0.5f, float(Screen::height) * 0.5f};
+  runner.Press(at);
+  runner.RunFor(0.3f);
+  EXPECT_NE(ui->Find("Hint"), nullptr) << "kept while the finger is down";
+  runner.Release(at);
+  runner.Step(2);
+  EXPECT_EQ(ui->Find("Hint"), nullptr);
+}
+
+// --- the recap through the canvas camera -----------------------------------------------------
+
+TEST_F(PlacedBehavioursTest, TheRecapCanvasRendersThroughTheCanvasCameraForTwoAndAHalfSeconds) {
+  Load();
+  Destroy(gm().transform().GetChild(0).gameObject());
+  gm().spawnLevel(gm().fleaMarket[0].levelNumber1);
+  runner.Step(3);
+  gm().ShowAvatarPage(false);
+  for (int guard = 0; guard < 20 && !dynamic_cast<game::PhotoMode*>(game::StepsManager::instance->GetCurrentStep());
+       ++guard) {
+    game::StepsManager::instance->NextStep();
+    runner.Step(2);
+  }
+  auto* photo = dynamic_cast<game::PhotoMode*>(game::StepsManager::instance->GetCurrentStep());
+  ASSERT_NE(photo, nullptr);
+  runner.RunFor(1.0f);
+  photo->finishButton->GetComponent<Button>()->Press();
+  services.DeliverAll();
+  runner.Step(2);
+  auto* outro = dynamic_cast<game::Outro*>(game::StepsManager::instance->GetCurrentStep());
+  ASSERT_NE(outro, nullptr);
+  game::TakeCamera* take = outro->changeCanvasMode.get();
+  ASSERT_NE(take, nullptr);
+  Canvas* canvas = take->canvas.get();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+  GameObject* cameraObject = GameObject::Find("CanvasCamera");
+  ASSERT_NE(cameraObject, nullptr);
+
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 900));
+  runner.Step();
+  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(canvas->worldCamera.get(), cameraObject->GetComponent<Camera>());
+  EXPECT_EQ(canvas->drawingCamera(), cameraObject->GetComponent<Camera>());
+  runner.RunFor(game::TakeCamera::kCameraSeconds - 0.3f);
+  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);
+  runner.RunFor(0.4f);
+  EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+  // The confetti is what the canvas camera shows over the card; the main camera leaves it out.
+  ASSERT_NE(outro->endConfettiFX.get(), nullptr);
+  const int layer = outro->endConfettiFX->gameObject().layer;
+  EXPECT_NE(cameraObject->GetComponent<Camera>()->cullingMask & (1 << layer), 0);
+  EXPECT_EQ(Camera::main()->cullingMask & (1 << layer), 0);
+}
+
+// --- the street's walkers --------------------------------------------------------------------
+
+class CrowdRagDollTest : public ::testing::Test {
+ protected:
+  // A walker copy of the given kind.
+  GameObject& Walker(bool ragDoll) {
+    const auto templates = content::CrowdWalkerTemplates();
+    for (int i = 0;; ++i) {
+      GameObject& w = Instantiate(templates[size_t(i % 8)], nullptr);
+      if ((w.GetComponent<game::RagDoll>() != nullptr) == ragDoll) return w;
+      DestroyImmediate(w);
+    }
+  }
+  HeadlessRunner runner;
+};
+
+TEST_F(CrowdRagDollTest, ATrippingWalkerStopsFallsFlatAndGoes) {
+  GameObject& walker = Walker(true);
+  Ref<GameObject> ref(walker);
+  auto* fall = walker.GetComponent<content::FallWhenLimp>();
+  ASSERT_NE(fall, nullptr);
+  runner.Step();
+  const float trips = walker.GetComponent<game::RagDoll>()->time;
+  EXPECT_GE(trips, 1.0f);
+  EXPECT_LT(trips, 4.0f);
+  runner.RunFor(trips - 0.1f);
+  EXPECT_FALSE(fall->falling());
+  EXPECT_TRUE(walker.GetComponent<Animator>()->enabled());
+  runner.RunFor(0.2f);
+  EXPECT_FALSE(walker.GetComponent<Animator>()->enabled());
+  EXPECT_TRUE(fall->falling());
+  const Vec3 where = walker.transform().position();
+  ASSERT_TRUE(runner.StepUntil([&] { return fall->down(); }, 300));
+  EXPECT_NEAR(glm::distance(walker.transform().position(), where), 0.0f, 1e-3f) << "falls where it stopped";
+  // Lying: its head near the street.
+  EXPECT_LT(walker.transform().TransformPoint({0, 1.58f, 0}).y, 0.2f);
+  runner.RunFor(content::FallWhenLimp::kLieSeconds + 0.1f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(CrowdRagDollTest, OtherWalkersKeepWalkingUpright) {
+  GameObject& walker = Walker(false);
+  EXPECT_EQ(walker.GetComponent<content::FallWhenLimp>(), nullptr);
+  const Vec3 start = walker.transform().position();
+  runner.RunFor(4.5f);
+  EXPECT_TRUE(walker.GetComponent<Animator>()->enabled());
+  EXPECT_GT(glm::distance(walker.transform().position(), start), 3.0f);
+  EXPECT_NEAR(walker.transform().up().y, 1.0f, 1e-4f);
+}
+
+}  // namespace
