@@ -616,7 +616,7 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   // The new-character badge: up on the day after the first finished level, gone for good once
   // the character choice has been opened after it.
   if (Transform* characters = canvasRoot.Find("CharactersButton")) {
-    RectTransform& badge = MakeRect("NewCharacterNotif", *characters, {1.0f, 1.0f}, {-10, -8}, {86, 44});
+    RectTransform& badge = MakeRect("NewCharacterNotif", *characters, {1.0f, 1.0f}, {16, 12}, {86, 44});
     AddImage(badge, Sprites::RoundedRect(22), Color(0.95f, 0.25f, 0.3f, 1.0f)).raycastTarget = false;
     AddText(MakeStretched("Label", badge), "NEW", 26, Color::white(), TextAnchor::MiddleCenter, true).raycastTarget =
         false;

@@ -23,6 +23,7 @@
 #include "game/social/gallery_manager.h"
 #include "game/social/outro.h"
 #include "game/social/photo_mode.h"
+#include "game/social/spawn_comments.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -189,7 +190,9 @@ TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOn
   ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
   runner.RunFor(3.0f);
   EXPECT_TRUE(outro->commentObject->activeInHierarchy());
-  EXPECT_GT(outro->commentObject->transform().childCount(), 0) << "comment bubbles come in";
+  auto* bubbles = outro->commentObject->GetComponentInChildren<game::SpawnComments>();
+  ASSERT_NE(bubbles, nullptr);
+  EXPECT_GT(bubbles->transform().childCount(), 0) << "comment bubbles come in";
   Shot("recap_comments.png");
   EXPECT_EQ(store.GetInt(game::keys::ToUnlock), 3);
 }
