@@ -59,6 +59,21 @@ GameObject& Room(const std::string& name, Color wall, Color floor) {
   return room;
 }
 
+// On a camera riding on another: keeps its lens the same as the one it rides on, which the
+// camera brain changes with each live step camera.
+class SameLens : public Component {
+ protected:
+  void LateUpdate() override {
+    Camera* own = GetComponent<Camera>();
+    Transform* parent = transform().parent();
+    Camera* lead = parent ? parent->gameObject().GetComponent<Camera>() : nullptr;
+    if (!own || !lead) return;
+    own->fieldOfView = lead->fieldOfView;
+    own->nearClipPlane = lead->nearClipPlane;
+    own->farClipPlane = lead->farClipPlane;
+  }
+};
+
 }  // namespace
 
 namespace {
@@ -120,6 +135,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   canvasCamera.clearFlags = CameraClearFlags::Depth;
   canvasCamera.cullingMask = 1 << kOverUiLayer;
   canvasCamera.depth = camera.depth + 1.0f;
+  canvasCameraObject.AddComponent<SameLens>();
   BuildEmojiOverlay(cameraObject.transform());
 
   GameObject& sun = GameObject::Create("Directional Light");

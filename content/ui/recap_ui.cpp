@@ -20,6 +20,7 @@
 #include "game/economy/flying_coins.h"
 #include "game/economy/level20_ads.h"
 #include "game/flow/destroy_flash.h"
+#include "game/flow/scene_markers.h"
 #include "game/flow/scrolling_script.h"
 #include "game/social/comments_on_recap.h"
 #include "game/social/for_comments_use.h"
@@ -143,6 +144,7 @@ Template HeartBurstTemplate() {
     material->SetTexture("_BaseMap", HeartSprite()->texture);
     ps.SetSharedMaterial(material);
     root.AddComponent<game::HeartExplosion>();
+    root.AddComponent<game::CheckingExplosion>();
   }};
 }
 
