@@ -10,6 +10,9 @@
 
 #include "app/autoplay.h"
 #include "content/templates/crowd.h"
+#include "content/ui/tap_cursor.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/anim/animator.h"
 #include "engine/core/objects.h"
 #include "engine/core/screen.h"
@@ -276,6 +279,44 @@ TEST_F(CrowdRagDollTest, OtherWalkersKeepWalkingUpright) {
   EXPECT_TRUE(walker.GetComponent<Animator>()->enabled());
   EXPECT_GT(glm::distance(walker.transform().position(), start), 3.0f);
   EXPECT_NEAR(walker.transform().up().y, 1.0f, 1e-4f);
+}
+
+// --- the tap-hint hand --------------------------------------------------------------------
+
+class TapCursorTest : public ::testing::Test {
+ protected:
+  HeadlessRunner runner;
+};
+
+TEST_F(TapCursorTest, AppearsAfterItsDelayPlaysItsGestureAndGoesAfterEnoughHolding) {
+  Canvas& canvas = ui::MakeCanvas("Hints", nullptr);
+  game::Cursor& cursor = content::AddTapCursor(dynamic_cast<RectTransform&>(canvas.transform()),
+                                               game::CursorState::Slide, {0.5f, 0.3f}, 0.5f, 1.0f);
+  CanvasGroup* group = cursor._canvasGroup.get();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(cursor._state, game::CursorState::Slide) << "built with its settings in place";
+  // Holding before it shows does not count.
+  runner.RunFor(0.1f);
+  runner.Press({10, 10});
+  runner.RunFor(0.25f);
+  runner.Release({10, 10});
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  runner.RunFor(0.6f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(cursor.GetComponent<Animator>()->IsInState("Slide"));
+  EXPECT_FALSE(group->blocksRaycasts) << "the hint never takes the player's taps";
+  // Two holds of 0.6 s: gone only after the second.
+  runner.Press({10, 10});
+  runner.RunFor(0.6f);
+  runner.Release({10, 10});
+  runner.RunFor(0.5f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  runner.Press({10, 10});
+  runner.RunFor(0.6f);
+  runner.Release({10, 10});
+  runner.RunFor(0.5f);
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_FALSE(cursor.enabled());
 }
 
 }  // namespace
