@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "content/templates/crowd.h"
+#include "content/ui/screens_ui.h"
 #include "content/ui/tap_cursor.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_factory.h"
@@ -281,14 +282,14 @@ TEST_F(CrowdRagDollTest, OtherWalkersKeepWalkingUpright) {
   EXPECT_NEAR(walker.transform().up().y, 1.0f, 1e-4f);
 }
 
-// --- the tap-hint hand --------------------------------------------------------------------
+// --- the tap-hint hand and the notice that removes itself -----------------------------------
 
-class TapCursorTest : public ::testing::Test {
+class SmallUiTest : public ::testing::Test {
  protected:
   HeadlessRunner runner;
 };
 
-TEST_F(TapCursorTest, AppearsAfterItsDelayPlaysItsGestureAndGoesAfterEnoughHolding) {
+TEST_F(SmallUiTest, AppearsAfterItsDelayPlaysItsGestureAndGoesAfterEnoughHolding) {
   Canvas& canvas = ui::MakeCanvas("Hints", nullptr);
   game::Cursor& cursor = content::AddTapCursor(dynamic_cast<RectTransform&>(canvas.transform()),
                                                game::CursorState::Slide, {0.5f, 0.3f}, 0.5f, 1.0f);
@@ -317,6 +318,18 @@ TEST_F(TapCursorTest, AppearsAfterItsDelayPlaysItsGestureAndGoesAfterEnoughHoldi
   runner.RunFor(0.5f);
   EXPECT_FLOAT_EQ(group->alpha, 0.0f);
   EXPECT_FALSE(cursor.enabled());
+}
+
+TEST_F(SmallUiTest, TheNotEnoughMoneyNoticeRisesAndItsAnimationRemovesIt) {
+  Ref<GameObject> notice(Instantiate(content::NotEnoughMoneyTemplate(), nullptr));
+  runner.Step();
+  Transform* panel = notice->transform().Find("NoticeCanvas/Notice");
+  ASSERT_NE(panel, nullptr);
+  runner.RunFor(1.0f);
+  ASSERT_TRUE(notice);
+  EXPECT_GT(dynamic_cast<RectTransform*>(panel)->anchoredPosition.y, 40.0f) << "on its way up";
+  runner.RunFor(0.7f);
+  EXPECT_FALSE(notice);
 }
 
 }  // namespace
