@@ -289,7 +289,7 @@ class SmallUiTest : public ::testing::Test {
   HeadlessRunner runner;
 };
 
-TEST_F(SmallUiTest, AppearsAfterItsDelayPlaysItsGestureAndGoesAfterEnoughHolding) {
+TEST_F(SmallUiTest, TheTapHintHandAppearsAfterItsDelayPlaysItsGestureAndGoesAfterEnoughHolding) {
   Canvas& canvas = ui::MakeCanvas("Hints", nullptr);
   game::Cursor& cursor = content::AddTapCursor(dynamic_cast<RectTransform&>(canvas.transform()),
                                                game::CursorState::Slide, {0.5f, 0.3f}, 0.5f, 1.0f);
