@@ -19,9 +19,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/sprites.h"
-#include "game/flow/start_button.h"
 #include "game/character/change_outfit.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/start_button.h"
 #include "game/thriftshop/intro.h"
 
 namespace content {
