@@ -161,12 +161,6 @@ void AddOutroStep(GameObject& root, const StepLists& lists, game::LevelManager& 
   ps.SetSharedMaterial(material);
   outro.endConfettiFX = ps;
 
-  // Hearts burst in front of the model when the recap opens.
-  GameObject& hearts = GameObject::Create("HeartPoint", &root.transform());
-  hearts.transform().localPosition = {0, 1.3f, -1.2f};
-  outro.heartPoint = hearts.transform();
-  outro.heartBurst = HeartBurstTemplate();
-
   Transform& entry = lists.ui->GetChild(lists.ui->childCount() - 1);
   BuildRecapUI(dynamic_cast<RectTransform&>(entry), outro);
   (void)runtime;
