@@ -80,6 +80,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.RegisterHandsOn("print", AddPrintingStep(lists));
     runtime.RegisterHandsOn("paint", AddPaintDressStep(lists));
     runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));
+    AddRestyleSteps(lists, runtime, model.transform(), full, fullLook);
     AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
     AddPhotoModeStep(root, lists, runtime, full, fullLook);
     AddOutroStep(root, lists, runtime, full, fullLook);

@@ -68,6 +68,11 @@ void AddStylingSteps(engine::GameObject& root, const StepLists& lists, game::Lev
 void AddThemedOutfit(engine::GameObject& root, engine::Transform& model, game::LevelManager& runtime,
                      game::ChangeOutfit& outfit);
 
+// The single-garment restyle steps of the top and of the bottom (fabrics and colours only), at
+// the end of the lists, registered as the hands-on kinds "restyleTop" and "restyleBottom".
+void AddRestyleSteps(const StepLists& lists, game::LevelManager& runtime, engine::Transform& model,
+                     engine::Vec3 full, engine::Vec3 fullLook);
+
 engine::GameObject& AddStepSlot(const StepLists& lists, const std::string& name, engine::Vec3 cameraPosition,
                                 engine::Vec3 lookAt, const std::string& hint);
 
