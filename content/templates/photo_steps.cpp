@@ -21,6 +21,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/social/outro.h"
+#include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 
 namespace content {
@@ -114,6 +115,13 @@ void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManag
   }
   photo.pose = poses;
   photo.backdrop = backdrops;
+
+  // The shoot's hint over the model, gone with the first touch.
+  RectTransform& hint = MakeRect("ShootHint", entry, {0.5f, 0.5f}, {0, 520}, {760, 110});
+  AddImage(hint, Sprites::RoundedRect(55), Color(1, 1, 1, 0.92f)).raycastTarget = false;
+  AddText(MakeStretched("Label", hint), "Pick a pose and a backdrop", 44, palette::ink, TextAnchor::MiddleCenter, true)
+      .raycastTarget = false;
+  step.AddComponent<game::PhotoClick>().parent = hint.gameObject();
 
   RectTransform& shoot = MakeRect("TakePhoto", entry, {0.5f, 0.0f}, {0, 700}, {520, 130});
   AddImage(shoot, Sprites::RoundedRect(65), palette::pink);

@@ -353,6 +353,8 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
     default: step.hip = *built[0], shared.runtime.HipBar = category; break;
   }
   if (!garment) object.AddComponent<game::CustomStart>().customTag = tag;
+  if (cat.state == CustomizeStates::waistBeltState || cat.state == CustomizeStates::hipBeltState)
+    object.AddComponent<game::BeltStart>();
   if (garment) {
     step.materialList = TextureOptions();
     step.colorTextures = ColourTextures("Cotton");

@@ -141,6 +141,7 @@ Template HeartBurstTemplate() {
 
 void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   Ref<game::Outro> ref(outro);
+  entry.gameObject().AddComponent<game::RecapManager>();
   // The header sits at the middle of its area; with the advertisement notice on, the notice
   // takes the top of the area and the header moves down below it.
   RectTransform& headerArea = MakeRect("HeaderArea", entry, {0.5f, 1.0f}, {0, -470}, {900, 100});
