@@ -26,6 +26,7 @@
 #include "game/social/heart_explosion.h"
 #include "game/social/outro.h"
 #include "game/economy/level20_ads.h"
+#include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -225,6 +226,21 @@ TEST_F(RecapSceneTest, TheRecapPanelOpensWithTheAudiencesHeartExplosionThatClear
   Shot("recap_explosion.png");
   runner.RunFor(3.0f);
   EXPECT_EQ(point->childCount(), 0) << "the bursts remove themselves once played";
+}
+
+TEST_F(RecapSceneTest, TheShootsHintGoesWithTheFirstTouch) {
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  auto* click = photo->GetComponent<game::PhotoClick>();
+  ASSERT_NE(click, nullptr);
+  GameObject& hint = *click->parent;
+  runner.RunFor(0.5f);
+  EXPECT_TRUE(hint.activeInHierarchy());
+  runner.Tap({Screen::width * 0.5f, Screen::height * 0.4f});  // on the model, not on a button
+  runner.Step(2);
+  EXPECT_FALSE(hint.activeSelf());
+  EXPECT_EQ(step(), photo) << "the touch only clears the hint";
 }
 
 // The twentieth day's recap shows the advertisement notice and moves its header out of the way;
