@@ -11,6 +11,9 @@
 #include "game/economy/item_locked_state.h"
 #include "game/flow/saved_keys.h"
 #include "game/styling/customize_step.h"
+#include "game/styling/single_garment_customize.h"
+#include "game/tailoring/color_selector.h"
+#include "game/tailoring/texture_selector.h"
 
 namespace app {
 
@@ -44,6 +47,7 @@ Button* ButtonNamed(Transform* under, std::string_view name) {
 class StylingPlayer : public StepPlayer {
  public:
   bool Play(game::Step* step, AutoplayContext& ctx) override {
+    if (auto* restyle = dynamic_cast<game::SingleGarmentCustomize*>(step)) return Restyle(*restyle, ctx);
     auto* styling = dynamic_cast<game::CustomizeStep*>(step);
     if (!styling) return false;
     if (styling != seen_.get()) {
@@ -135,7 +139,71 @@ class StylingPlayer : public StepPlayer {
     return true;
   }
 
+  // A single-garment restyle: its sheet opens by itself; a fabric, a colour, then Done (or back
+  // to the overview and Next now and then).
+  bool Restyle(game::SingleGarmentCustomize& step, AutoplayContext& ctx) {
+    if (&step != restyleSeen_.get()) {
+      restyleSeen_ = step;
+      taps_ = 0;
+      plan_ = ctx.Between(2, 3);
+      finished_ = false;
+      ctx.waitFrames = 70;
+      return true;
+    }
+    if (finished_) {
+      ctx.waitFrames = 10;
+      return true;
+    }
+    Transform* ui = step.customizeUI.get();
+    auto* fabrics = ui ? ui->GetComponentInChildren<game::TextureSelector>() : nullptr;
+    auto* colours = ui ? ui->GetComponentInChildren<game::ColorSelector>() : nullptr;
+    Transform* next = step.nextStepButton.get();
+    if (next && next->gameObject().activeInHierarchy()) {
+      // The overview: open the sheet again until something was chosen, then Next.
+      Transform* bar = step.customizeTopBarUI.get();
+      Button* target = taps_ < plan_ && bar && bar->childCount() > 0 ? bar->GetChild(0).GetComponent<Button>()
+                                                                     : next->GetComponent<Button>();
+      if (auto p = PressablePoint(target)) {
+        finished_ = target == next->GetComponent<Button>();
+        ctx.pointer.Tap(*p).Wait(ctx.Between(25, 45));
+      } else {
+        ctx.waitFrames = 10;
+      }
+      return true;
+    }
+    if (!fabrics || !colours || !fabrics->gameObject().activeInHierarchy()) {
+      ctx.waitFrames = 10;
+      return true;
+    }
+    if (ctx.Chance(0.1)) {
+      const float y = Screen::height * 0.62f;
+      const bool right = ctx.Chance(0.5);
+      ctx.pointer.Swipe({Screen::width * (right ? 0.35f : 0.65f), y}, {Screen::width * (right ? 0.65f : 0.35f), y}, 20)
+          .Wait(ctx.Between(20, 40));
+      return true;
+    }
+    if (taps_ < plan_) {
+      GameObject& group = taps_ == 0 ? fabrics->gameObject() : colours->gameObject();
+      ++taps_;
+      if (auto p = PickOption(group, ctx)) {
+        ctx.pointer.Tap(*p).Wait(ctx.Between(30, 60));
+        return true;
+      }
+    }
+    Transform* sheet = fabrics->transform().parent();
+    while (sheet && !sheet->Find("Done")) sheet = sheet->parent();
+    Button* target = ButtonNamed(sheet, ctx.Chance(0.2) ? "Back" : "Done");
+    if (auto p = PressablePoint(target)) {
+      if (target->gameObject().name == "Done") finished_ = true;
+      ctx.pointer.Tap(*p).Wait(ctx.Between(25, 45));
+    } else {
+      ctx.waitFrames = 10;
+    }
+    return true;
+  }
+
   Ref<game::CustomizeStep> seen_;
+  Ref<game::SingleGarmentCustomize> restyleSeen_;
   int taps_ = 0, plan_ = 0;
   bool finished_ = false;
 };

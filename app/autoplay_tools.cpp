@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "game/flow/game_manager.h"
+#include "game/styling/drag_to_snap.h"
 #include "game/styling/select_clothe_decoration.h"
 #include "game/tailoring/iron_controller.h"
 #include "game/tailoring/iron_deformer.h"
@@ -117,6 +118,27 @@ class ToolStepPlayer : public StepPlayer {
       --tries_;
       if (index < int(toggles.size()))
         if (auto p = PressablePoint(toggles[size_t(index)])) ctx.pointer.Tap(*p).Wait(ctx.Between(25, 50));
+      return true;
+    }
+    // The chosen piece is carried onto the garment, where its snap chain takes it in; a second
+    // try (a drop too far away) picks it up where it lies.
+    const int current = choice.currentIndex;
+    GameObject* piece = current >= 0 && current < int(choice.decorations.size())
+                            ? choice.decorations[size_t(current)].get() : nullptr;
+    auto* drag = piece && piece->activeInHierarchy() ? piece->GetComponent<game::DragToSnap>() : nullptr;
+    Camera* camera = Camera::main();
+    if (drag && !drag->snapped() && camera && drag->snapper && !drag->snapper->snapParents.empty()) {
+      const Vec3 from = camera->WorldToScreenPoint(piece->transform().position());
+      const Transform* first = drag->snapper->snapParents[0].get();
+      if (!first) return false;
+      const Vec3 to = camera->WorldToScreenPoint(first->position());
+      const Vec2 miss{ctx.Between(-8.0f, 8.0f), ctx.Between(-8.0f, 8.0f)};
+      ctx.pointer.Press({from.x, from.y})
+          .Hold(ctx.Between(4, 8))
+          .MoveTo(Vec2{to.x, to.y} + miss, ctx.Between(18, 30))
+          .Hold(ctx.Between(40, 60))
+          .Release()
+          .Wait(ctx.Between(15, 30));
       return true;
     }
     Transform* done = row->transform().parent() ? row->transform().parent()->Find("Done") : nullptr;

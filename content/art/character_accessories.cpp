@@ -371,6 +371,47 @@ std::shared_ptr<engine::Mesh> CachedPart(std::array<std::shared_ptr<engine::Mesh
 
 }  // namespace
 
+std::shared_ptr<engine::Mesh> ThemeTiaraMesh() {
+  static const std::shared_ptr<engine::Mesh> mesh = [] {
+    const BodyProportions& b = DefaultBody();
+    MeshBuilder mb;
+    // A band over the brow, clear of the hair, rising a little to a point at the front.
+    const float y = b.headCenter.y + 0.072f;
+    const float rx = b.headRadii.x * 0.83f + 0.02f, rz = b.headRadii.z * 0.83f + 0.022f;
+    std::vector<Vec3> band;
+    for (int i = 0; i <= 24; ++i) {
+      const float a = (-80.0f + 160.0f * float(i) / 24.0f) * engine::Mathf::Deg2Rad;
+      const float peak = std::cos(a) * std::cos(a);
+      band.push_back({b.headCenter.x + rx * std::sin(a), y + 0.012f * peak, b.headCenter.z - rz * std::cos(a)});
+    }
+    Tube(mb, band, 0.0035f, false, kGold, 6);
+    const Vec3 front = band[12] + Vec3(0.0f, 0.012f, -0.004f);
+    mb.AddEllipsoid(front, {0.014f, 0.016f, 0.005f}, 8, 12, kUv, kGold);
+    mb.AddEllipsoid(front + Vec3(0, 0, -0.004f), {0.008f, 0.009f, 0.004f}, 6, 10, kUv, Color(0.85f, 0.1f, 0.2f));
+    for (int side : {-1, 1})
+      mb.AddEllipsoid(band[size_t(12 + side * 4)] + Vec3(0, 0.006f, -0.002f), {0.005f, 0.008f, 0.003f}, 5, 8, kUv,
+                      Color(0.35f, 0.6f, 0.95f));
+    return mb.Build("ThemeTiara");
+  }();
+  return mesh;
+}
+
+std::shared_ptr<engine::Mesh> ThemeChokerMesh() {
+  static const std::shared_ptr<engine::Mesh> mesh = [] {
+    const BodyProportions& b = DefaultBody();
+    MeshBuilder mb;
+    const auto loop = NeckLoop(b, 1.452f, 0.004f, 0.006f, 40);
+    Tube(mb, loop, 0.0065f, true, Color(0.86f, 0.12f, 0.24f));
+    // A crescent: a gold disc with a red one over its upper side.
+    const Vec3 at = loop[20] + Vec3(0.0f, -0.02f, -0.008f);
+    mb.AddEllipsoid(at, {0.012f, 0.012f, 0.003f}, 8, 12, kUv, kGold);
+    mb.AddEllipsoid(at + Vec3(0.004f, 0.004f, -0.002f), {0.009f, 0.009f, 0.003f}, 8, 12, kUv,
+                    Color(0.86f, 0.12f, 0.24f));
+    return mb.Build("ThemeChoker");
+  }();
+  return mesh;
+}
+
 std::shared_ptr<engine::Mesh> NecklaceMesh(int index) {
   static std::array<std::shared_ptr<engine::Mesh>, kNecklaceCount> cache;
   return CachedPart(cache, index, "NecklaceMesh", BuildNecklace);

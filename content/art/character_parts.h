@@ -88,6 +88,10 @@ std::shared_ptr<engine::Mesh> BootsMesh(int index);         // 1..4, both feet
 std::shared_ptr<engine::Mesh> ArmAccessoryMesh(int index);  // 1..5, bracelets and gloves
 std::shared_ptr<engine::Mesh> LegAccessoryMesh(int index);  // 1..2
 std::shared_ptr<engine::Material> AccessoryMaterial();
+// The themed outfit's worn pieces: a gold tiara with a red stone over the brow, and a red
+// ribbon choker with a gold crescent.
+std::shared_ptr<engine::Mesh> ThemeTiaraMesh();
+std::shared_ptr<engine::Mesh> ThemeChokerMesh();
 
 // What the model wears before the level's garment: a fitted top and shorts.
 struct Outfit {

@@ -198,6 +198,20 @@ void AddPuffed(MeshBuilder& mb, std::span<const Vec2> outline, Vec2 centre, floa
 
 std::span<const std::string_view> DecorationNames() { return kDecorationNames; }
 
+std::shared_ptr<Mesh> DecorationStitchesMesh() {
+  static const std::shared_ptr<Mesh> mesh = [] {
+    MeshBuilder mb;
+    const Color thread = Color::FromBytes(255, 246, 200);
+    for (int k = 0; k < 8; ++k) {
+      const float a = float(k) * 45.0f;
+      const Vec3 at(0.043f * std::sin(a * Deg2Rad), 0.043f * std::cos(a * Deg2Rad), -0.001f);
+      mb.AddEllipsoid(at, {0.0022f, 0.006f, 0.0015f}, 4, 6, kUv, thread, Turn({0, 0, -a}));
+    }
+    return mb.Build("DecorationStitches");
+  }();
+  return mesh;
+}
+
 std::shared_ptr<Mesh> DecorationMesh(int index) {
   static const std::array<std::shared_ptr<Mesh>, kDecorationCount> meshes = [] {
     std::array<std::shared_ptr<Mesh>, kDecorationCount> out;

@@ -39,6 +39,8 @@ inline constexpr int kDecorationCount = 4;
 std::span<const std::string_view> DecorationNames();  // "Bow", "Flower", "Star", "Heart"
 // A decoration piece, about 0.07 across, facing -Z, vertex coloured.
 std::shared_ptr<engine::Mesh> DecorationMesh(int index);
+// A ring of small stitches round a decoration sewn on (centred like the decorations).
+std::shared_ptr<engine::Mesh> DecorationStitchesMesh();
 // Its picture for the choice buttons.
 std::shared_ptr<engine::Sprite> DecorationIcon(int index);
 // A round heat gauge icon (a flame) and the gauge's fill.

@@ -12,13 +12,15 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/sprites.h"
 #include "game/economy/balance_updater.h"
-#include "game/economy/room_decorations.h"
+#include "game/social/photo_click.h"
+#include "game/styling/decorations.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/styling/garment_records.h"
@@ -246,6 +248,29 @@ std::shared_ptr<Sprite> TrackIcon(int kind) {
 
 }  // namespace
 
+// A short burst of sparkles where a new piece of the room appears.
+Template ShowcaseSparkles() {
+  return Template{"ShowcaseSparkles", [](GameObject& root) {
+    auto& ps = root.AddComponent<ParticleSystem>();
+    ps.main.loop = false;
+    ps.main.duration = 0.5f;
+    ps.main.startLifetime = MinMaxFloat(0.6f, 1.1f);
+    ps.main.startSpeed = MinMaxFloat(0.4f, 1.1f);
+    ps.main.startSize = MinMaxFloat(0.05f, 0.11f);
+    ps.main.startColor = MinMaxColor(Color(1.0f, 0.92f, 0.55f, 1), Color(1.0f, 0.7f, 0.85f, 1));
+    ps.main.gravityModifier = -0.05f;
+    ps.emission.rateOverTime = 0.0f;
+    ps.emission.bursts = {ParticleBurst{0.0f, 24, 1, 0.01f}};
+    ps.shape.shapeType = ParticleShapeType::Sphere;
+    ps.shape.radius = 0.4f;
+    ps.overLifetime.enabled = true;
+    ps.overLifetime.endColor = Color(1, 1, 1, 0);
+    auto material = Material::Create(shaders::kParticlesAlpha, "ShowcaseSparkles");
+    material->SetColor("_BaseColor", Color(1, 1, 1, 1));
+    ps.SetSharedMaterial(material);
+  }};
+}
+
 void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   GameObject& room = GameObject::Create("UpgradeEnvironment");
   room.transform().localPosition = kRoomOrigin;
@@ -270,7 +295,7 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
 
   GameObject& stages = GameObject::Create("Decorations", &r);
   DecorationStages(stages.transform());
-  auto& decorations = stages.AddComponent<game::RoomDecorations>();
+  auto& decorations = stages.AddComponent<game::Decorations>();
 
   GameObject& cam = GameObject::Create("RoomCamera", &r);
   // Back far enough for the whole room, aimed low so it sits above the upgrade panel.
@@ -278,6 +303,50 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   cam.transform().LookAt(r.TransformPoint({0.0f, -0.1f, 1.6f}));
   auto& roomCam = cam.AddComponent<VirtualCamera>();
   roomCam.priority = 0;
+  // The room camera sways a little from side to side, and a drag turns it within the same range.
+  GameObject& rest = GameObject::Create("RoomCameraRest", &r);
+  rest.transform().SetPosition(cam.transform().position());
+  rest.transform().SetRotation(cam.transform().rotation());
+  auto& orbit = cam.AddComponent<game::CameraRotate>();
+  orbit.target = rest.transform();
+  orbit.angle = 30.0f;
+  orbit.speed = 1.0f;
+  orbit.limit_x = -5.0f;
+  orbit.limit_y = 5.0f;
+  orbit.rotation = cam.transform().rotation();
+
+  // Each decoration stage is one level of the track; every other one is shown off from close by
+  // while it arrives (the others appear under the room camera), with sparkles on each piece.
+  decorations.originCam = roomCam;
+  decorations.objectShownEffects = ShowcaseSparkles();
+  Ref<game::CameraRotate> orbitRef(orbit);
+  decorations.orbitEnable = [orbitRef](bool on) {
+    if (game::CameraRotate* o = orbitRef.get()) o->enable = on;
+  };
+  decorations.orbitSetup = [orbitRef] {
+    if (game::CameraRotate* o = orbitRef.get()) o->Setup();
+  };
+  decorations.orbitReset = [orbitRef] {
+    if (game::CameraRotate* o = orbitRef.get()) o->Resetval();
+  };
+  for (int i = 0; i < stages.transform().childCount(); ++i) {
+    Transform& stage = stages.transform().GetChild(i);
+    game::Decoration d;
+    d.objectsToShow.emplace_back(stage.gameObject());
+    if (i % 2 == 1) {
+      Vec3 centre(0.0f);
+      for (int k = 0; k < stage.childCount(); ++k) centre += stage.GetChild(k).position();
+      if (stage.childCount() > 0) centre /= float(stage.childCount());
+      GameObject& close = GameObject::Create("Showcase" + stage.gameObject().name, &r);
+      close.transform().SetPosition(centre + Vec3(0.0f, 1.9f, -3.8f));
+      centre.y -= 0.6f;  // aimed low, so the piece sits above the upgrade panel
+      close.transform().LookAt(centre);
+      auto& vc = close.AddComponent<VirtualCamera>();
+      vc.priority = 0;
+      d.cam = vc;
+    }
+    decorations.decorationList.push_back(std::move(d));
+  }
 
   // The upgrade panel.
   RectTransform& panel = MakeStretched("UpgradePanel", canvas);
@@ -301,6 +370,8 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   const TrackRow wallRow = Row(card, "Wall", -290, TrackIcon(1), palette::mint);
   const TrackRow decorRow = Row(card, "Decor", -470, TrackIcon(2), palette::pink);
 
+  // The showcase blocks the buy buttons and hides the way back while the camera travels.
+  decorations.buyButtons = card.gameObject().AddComponent<CanvasGroup>();
   RectTransform& back = MakeRect("Back", panel, {0.0f, 1.0f}, {100, -150}, {110, 110});
   AddImage(back, Sprites::Circle(128), Color::white());
   AddText(MakeStretched("Glyph", back), "<", 64, palette::iconLilac, TextAnchor::MiddleCenter, true);
@@ -308,6 +379,7 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   back.gameObject().AddComponent<Button>().onClick.AddListener([ref] {
     if (auto* u = ref.get()) u->ToMainMenupanel();
   });
+  decorations.backButton = back.gameObject();
   for (auto [row, item] : {std::pair{floorRow, "floor"}, std::pair{wallRow, "wall"}, std::pair{decorRow, "decor"}}) {
     std::string what = item;
     row.buy->onClick.AddListener([ref, what] {

@@ -17,6 +17,7 @@
 #include "engine/render/primitives.h"
 #include "engine/core/objects.h"
 #include "engine/core/time.h"
+#include "game/thriftshop/graduating_students_student_info.h"
 #include "game/flow/destroyer.h"
 #include "game/flow/rag_doll.h"
 #include "game/flow/spawner.h"
@@ -187,6 +188,7 @@ void BuildWalker(GameObject& root, bool female) {
   }
 
   root.AddComponent<Animator>(female ? FemaleWalkController() : MaleWalkController());
+  root.AddComponent<game::GraduatingStudents_StudentInfo>();  // each walks at her own pace
   root.AddComponent<game::WalkForward>().speed = look.speed;
   // A trigger, so the destroyer sees it while taps and ray casts pass through the crowd.
   auto& box = root.AddComponent<BoxCollider>(Vec3(0.5f, kFigureHeight, 0.35f), Vec3(0, kFigureHeight * 0.5f, 0));
@@ -217,7 +219,8 @@ std::shared_ptr<const AnimationClip> WalkClip(const char* name, float seconds, f
 std::shared_ptr<const AnimatorController> WalkController(const char* stateName, float seconds, float legSwing,
                                                          float armSwing, float bob) {
   auto c = std::make_shared<AnimatorController>(stateName);
-  c->AddState(stateName, WalkClip(stateName, seconds, legSwing, armSwing, bob));
+  c->AddParameter("idleSpeed", AnimatorParameterType::Float, 1.0f);
+  c->AddState(stateName, WalkClip(stateName, seconds, legSwing, armSwing, bob)).speedParameter = "idleSpeed";
   return c;
 }
 

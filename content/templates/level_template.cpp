@@ -56,6 +56,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     auto& outfit = root.AddComponent<game::ChangeOutfit>();
     outfit.player = model;
     runtime.changeOutfit = outfit;
+    AddThemedOutfit(root, model.transform(), runtime, outfit);
 
     GameObject& resizer = GameObject::Create("Resizer", &root.transform());
     for (const char* part : {"Flip_Sleeves", "Flip_Hem", "Flip_Collar", "Flip_Legs", "Flip_Straps", "Flip_Ruffle"})
@@ -79,6 +80,7 @@ Template LevelTemplate(const game::LevelCatalogue& catalogue) {
     runtime.RegisterHandsOn("print", AddPrintingStep(lists));
     runtime.RegisterHandsOn("paint", AddPaintDressStep(lists));
     runtime.RegisterHandsOn("decorate", AddDecorationStep(lists, model.transform()));
+    AddRestyleSteps(lists, runtime, model.transform(), full, fullLook);
     AddStylingSteps(root, lists, runtime, model.transform(), builder, full, fullLook);
     AddPhotoModeStep(root, lists, runtime, full, fullLook);
     AddOutroStep(root, lists, runtime, full, fullLook);

@@ -23,6 +23,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/take_camera.h"
 #include "game/social/outro.h"
+#include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 
 namespace content {
@@ -117,6 +118,13 @@ void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManag
   photo.pose = poses;
   photo.backdrop = backdrops;
 
+  // The shoot's hint over the model, gone with the first touch.
+  RectTransform& hint = MakeRect("ShootHint", entry, {0.5f, 0.5f}, {0, 520}, {760, 110});
+  AddImage(hint, Sprites::RoundedRect(55), Color(1, 1, 1, 0.92f)).raycastTarget = false;
+  AddText(MakeStretched("Label", hint), "Pick a pose and a backdrop", 44, palette::ink, TextAnchor::MiddleCenter, true)
+      .raycastTarget = false;
+  step.AddComponent<game::PhotoClick>().parent = hint.gameObject();
+
   RectTransform& shoot = MakeRect("TakePhoto", entry, {0.5f, 0.0f}, {0, 700}, {520, 130});
   AddImage(shoot, Sprites::RoundedRect(65), palette::pink);
   AddText(MakeStretched("Label", shoot), "Take the photo", 52, Color::white(), TextAnchor::MiddleCenter, true);
@@ -163,12 +171,6 @@ void AddOutroStep(GameObject& root, const StepLists& lists, game::LevelManager& 
   material->SetColor("_BaseColor", Color(1, 1, 1, 1));
   ps.SetSharedMaterial(material);
   outro.endConfettiFX = ps;
-
-  // Hearts burst in front of the model when the recap opens.
-  GameObject& hearts = GameObject::Create("HeartPoint", &root.transform());
-  hearts.transform().localPosition = {0, 1.3f, -1.2f};
-  outro.heartPoint = hearts.transform();
-  outro.heartBurst = HeartBurstTemplate();
 
   Transform& entry = lists.ui->GetChild(lists.ui->childCount() - 1);
   BuildRecapUI(dynamic_cast<RectTransform&>(entry), outro);

@@ -30,6 +30,11 @@
 #include "game/styling/customize_step.h"
 #include "game/styling/garment_records.h"
 #include "game/styling/option_button.h"
+#include "game/styling/single_garment_customize.h"
+#include "game/tailoring/color_selector.h"
+#include "game/tailoring/texture_selector.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/play_journal.h"
 
 namespace content {
 
@@ -355,6 +360,8 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
     default: step.hip = *built[0], shared.runtime.HipBar = category; break;
   }
   if (!garment) object.AddComponent<game::CustomStart>().customTag = tag;
+  if (cat.state == CustomizeStates::waistBeltState || cat.state == CustomizeStates::hipBeltState)
+    object.AddComponent<game::BeltStart>();
   if (garment) {
     step.materialList = TextureOptions();
     step.colorTextures = ColourTextures("Cotton");
@@ -364,6 +371,124 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
     for (const auto& p : PatternTextures()) step.patternTextures.push_back(p);
   }
   step.noAdsCanvas = NoAdsTemplate();
+}
+
+// One single-garment restyle step (the top's or the bottom's): a category button that opens a
+// sheet of fabrics and colours, the turning controls and Next. Its option lists are held by the
+// sheet's selectors, as the buttons are laid out from them.
+game::SingleGarmentCustomize& AddRestyleStep(bool top, game::LevelManager& runtime, Transform& model,
+                                             const StepLists& lists, const Vec3& full, const Vec3& fullLook) {
+  const CustomizeStates state = top ? CustomizeStates::topState : CustomizeStates::bottomState;
+  const char* label = top ? "Top" : "Bottom";
+  GameObject& object = AddStepSlot(lists, top ? "TopRestyle" : "BottomRestyle", full, fullLook, "");
+  game::SingleGarmentCustomize& step = top ? static_cast<game::SingleGarmentCustomize&>(object.AddComponent<game::TopCustomize>())
+                                           : object.AddComponent<game::BottomCustomize>();
+  Ref<game::SingleGarmentCustomize> ref(step);
+  step.charModel = model;
+  step.rotateSpeed = 140.0f;
+  Transform& ui = lists.ui->GetChild(lists.ui->childCount() - 1);
+  step.customizeUI = ui;
+
+  RectTransform& surface = MakeStretched("TurnSurface", ui);
+  AddImage(surface, nullptr, Color(1, 1, 1, 0.0f));
+  auto& drag = surface.gameObject().AddComponent<game::RotateHandle>();
+  drag.onDrag = [ref](const PointerEventData& e) {
+    if (auto* s = ref.get()) s->Rotate(e);
+  };
+  drag.onRelease = [ref] {
+    if (auto* s = ref.get()) s->StopRotation();
+  };
+  for (bool right : {false, true}) {
+    GameObject& b = BuildRotateButton(ui, right);
+    auto& hold = b.AddComponent<game::RotateHandle>();
+    hold.mode = right ? game::RotateHandle::Mode::holdRight : game::RotateHandle::Mode::holdLeft;
+    hold.onHold = [ref](bool r, bool on) {
+      if (auto* s = ref.get()) (r ? s->RotateRight(on) : s->RotateLeft(on));
+    };
+    hold.onRelease = [ref] {
+      if (auto* s = ref.get()) s->StopRotation();
+    };
+  }
+
+  RectTransform& bar = MakeRect("TopBar", ui, {0.5f, 0.8f}, {0, 0}, {1000, 200});
+  step.customizeTopBarUI = bar;
+  GameObject& category = BuildCategoryButton(bar, label, CategoryIcon(state), {0, 0});
+  GameObject& next = BuildPillButton(ui, "NextStepButton", "Next", {0.5f, 0.1f}, {0, 0}, {460, 130});
+  step.nextStepButton = next.transform();
+  auto bind = [ref](GameObject& button, auto fn) {
+    button.GetComponent<Button>()->onClick.AddListener([ref, fn] {
+      if (auto* s = ref.get()) fn(*s);
+    });
+  };
+  bind(next, [](game::SingleGarmentCustomize& s) { s.NextStepButton(); });
+
+  auto chosen = [ref](void (game::SingleGarmentCustomize::*fn)(int)) {
+    return [ref, fn](int index) {
+      if (auto* s = ref.get()) (s->*fn)(index);
+    };
+  };
+  const std::vector<OptionGroupLayout> groups{
+      {"Fabric", TextureIcons(), state, true, false, 6, 132, chosen(&game::SingleGarmentCustomize::ChangeMaterial)},
+      {"Colour", ColourIcons(), state, true, true, 6, 110, chosen(&game::SingleGarmentCustomize::ChangeColorTexture)}};
+  float height = 130.0f;
+  for (const OptionGroupLayout& g : groups) {
+    const int rows = (int(g.icons.size()) + g.columns - 1) / g.columns;
+    height += 56.0f + rows * (g.itemSize + 14.0f) + 12.0f;
+  }
+  OptionSheet sheet = BuildOptionSheet(ui, std::string(label) + "RestyleOptions", height);
+  sheet.sheet->gameObject().SetActive(false);
+  AddText(MakeRect("Heading", *sheet.sheet, {0.5f, 1.0f}, {0, -24}, {600, 88}), std::string("Restyle the ") + (top ? "top" : "bottom"),
+          44, palette::ink, TextAnchor::MiddleCenter, true);
+  bind(*sheet.back, [](game::SingleGarmentCustomize& s) { s.SelectionStateChange(true); });
+  bind(*sheet.done, [](game::SingleGarmentCustomize& s) { s.nextStep(); });
+  const OptionGroupUi fabrics = BuildOptionGroup(*sheet.body, 0.0f, groups[0]);
+  const OptionGroupUi colours = BuildOptionGroup(*sheet.body, fabrics.height + 12.0f, groups[1]);
+
+  game::CustomStateTag& tag = top ? static_cast<game::CustomStateTag&>(category.AddComponent<game::TopCustomStateTag>())
+                                  : category.AddComponent<game::ButtomCustomStateTag>();
+  tag.thisState = int(state);
+  tag.optionsSelector = sheet.sheet->gameObject();
+  category.GetComponent<Button>()->onClick.AddListener([ref, tagRef = Ref<game::CustomStateTag>(tag)] {
+    if (auto* s = ref.get())
+      if (auto* t = tagRef.get()) s->ChangeState(*t);
+  });
+  // The game manager points the tag at the level's top or bottom garment when it spawns.
+  (top ? runtime.customTop : runtime.customBottom).emplace_back(tag);
+  if (top) object.AddComponent<game::TopStart>().customTag = tag;
+  else object.AddComponent<game::BottomStart>().customTag = tag;
+
+  auto& textures = fabrics.group->AddComponent<game::TextureSelector>();
+  textures.materialList = TextureOptions();
+  textures.stepRef = step;
+  textures.headerParent = tag;
+  auto& swatches = colours.group->AddComponent<game::ColorSelector>();
+  for (const auto& t : ColourTextures("Cotton")) swatches.colorTextures.push_back(std::dynamic_pointer_cast<Texture2D>(t));
+  for (const auto& t : ColourTextures("Dantelle")) swatches.dantelleColorTextures.push_back(std::dynamic_pointer_cast<Texture2D>(t));
+  for (const auto& t : ColourTextures("Glitter")) swatches.glitterColorTextures.push_back(std::dynamic_pointer_cast<Texture2D>(t));
+  swatches.stepRef = step;
+  step.materialList = textures.materialList;
+  step.colorTextures.assign(swatches.colorTextures.begin(), swatches.colorTextures.end());
+  step.dantelleColorTextures.assign(swatches.dantelleColorTextures.begin(), swatches.dantelleColorTextures.end());
+  step.glitterColorTextures.assign(swatches.glitterColorTextures.begin(), swatches.glitterColorTextures.end());
+  step.organzaColorTextures = ColourTextures("Organza");
+
+  // A level whose entry leaves the top (or bottom) customization off gets no target from the
+  // game manager; the step then works on the garment in its slot.
+  Ref<game::CustomStateTag> tagRef(tag);
+  step.onStepStarted.push_back([tagRef, top] {
+    game::CustomStateTag* t = tagRef.get();
+    game::GameManager* gm = game::GameManager::instance.get();
+    if (!t || t->modelTarget || !gm) return;
+    const size_t slot = top ? 0 : 1;
+    if (slot < gm->clothes.size())
+      if (GameObject* g = gm->clothes[slot].get()) t->modelTarget = g->transform();
+  });
+  step.onStepEnded.push_back([ref, top] {
+    if (game::SingleGarmentCustomize* s = ref.get(); s && s->currentMaterial)
+      game::PlayJournal::SetField(top ? "restyledTop" : "restyledBottom",
+                                  s->currentMaterial->name + " " + std::to_string(s->currentColorIndex));
+  });
+  return step;
 }
 
 }  // namespace
@@ -387,6 +512,11 @@ void AddStylingSteps(GameObject& root, const StepLists& lists, game::LevelManage
       shared.hairs[size_t(kHairSlotsBeforeCharacters + c)] = builder.hairs[size_t(style - 1)];
   }
   for (int i = 0; i < 8; ++i) AddStep(i, shared, lists, full, fullLook);
+}
+
+void AddRestyleSteps(const StepLists& lists, game::LevelManager& runtime, Transform& model, Vec3 full, Vec3 fullLook) {
+  runtime.RegisterHandsOn("restyleTop", AddRestyleStep(true, runtime, model, lists, full, fullLook));
+  runtime.RegisterHandsOn("restyleBottom", AddRestyleStep(false, runtime, model, lists, full, fullLook));
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@ namespace engine {
 class Material;
 }
 namespace game {
+class ChangeOutfit;
 class CharacterBuilder;
 class LevelManager;
 class StepsManager;
@@ -65,6 +66,17 @@ Sequencer MakeSequencer(engine::GameObject& root);
 void AddStylingSteps(engine::GameObject& root, const StepLists& lists, game::LevelManager& runtime,
                      engine::Transform& model, game::CharacterBuilder& builder, engine::Vec3 full,
                      engine::Vec3 fullLook);
+
+// The themed levels' props beside the model (the runtime's hangerSailor, shown at spawn) and the
+// themed pieces worn with the garment (its clothesSailor and the outfit switcher's themed
+// accessories), all hidden until a themed level shows them.
+void AddThemedOutfit(engine::GameObject& root, engine::Transform& model, game::LevelManager& runtime,
+                     game::ChangeOutfit& outfit);
+
+// The single-garment restyle steps of the top and of the bottom (fabrics and colours only), at
+// the end of the lists, registered as the hands-on kinds "restyleTop" and "restyleBottom".
+void AddRestyleSteps(const StepLists& lists, game::LevelManager& runtime, engine::Transform& model,
+                     engine::Vec3 full, engine::Vec3 fullLook);
 
 engine::GameObject& AddStepSlot(const StepLists& lists, const std::string& name, engine::Vec3 cameraPosition,
                                 engine::Vec3 lookAt, const std::string& hint);

@@ -34,6 +34,8 @@
 #include "game/flow/step_start.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/check_clothes_material.h"
+#include "game/thriftshop/anim_trigger.h"
+#include "game/thriftshop/random_text.h"
 #include "game/thriftshop/clothe_selection.h"
 #include "game/thriftshop/detect_clothes_reference.h"
 #include "game/thriftshop/dialogue_manager.h"
@@ -299,14 +301,38 @@ std::shared_ptr<const AnimatorController> SwayController() {
   return controller;
 }
 
+// A comment line pops in.
+std::shared_ptr<const AnimatorController> CommentController() {
+  static auto controller = [] {
+    auto c = std::make_shared<AnimatorController>("CommentIn");
+    c->AddState("In", std::make_shared<AnimationClip>("In", 0.45f, false, [](GameObject& g, float, float n) {
+      const float s = n < 0.7f ? n / 0.7f * 1.08f : 1.08f - (n - 0.7f) / 0.3f * 0.08f;
+      g.transform().localScale = Vec3(s, s, 1.0f);
+    }));
+    return c;
+  }();
+  return controller;
+}
+
 // The keeper breathes, and hops with joy when a garment is on its way ("IntroHappy").
 std::shared_ptr<const AnimatorController> KeeperController() {
   static auto controller = [] {
     auto c = std::make_shared<AnimatorController>("Keeper");
-    c->AddState("Idle", std::make_shared<AnimationClip>("Idle", 3.0f, true, [](GameObject& g, float, float n) {
+    auto idle = std::make_shared<AnimationClip>("Idle", 3.0f, true, [](GameObject& g, float, float n) {
       g.transform().SetLocalEulerAngles({0.0f, 5.0f * std::sin(n * 2.0f * kPi), 0.0f});
       g.transform().localPosition = Vec3(0.0f);
-    }));
+    });
+    idle->AddEvent(2.95f, "goToOtherIdle");
+    c->AddState("Idle", idle);
+    // Between breaths she glances down the street and back.
+    auto glance = std::make_shared<AnimationClip>("Glance", 1.4f, false, [](GameObject& g, float, float n) {
+      g.transform().SetLocalEulerAngles({0.0f, -22.0f * std::sin(n * kPi), 0.0f});
+      g.transform().localPosition = Vec3(0.0f);
+    });
+    glance->AddEvent(1.38f, "goBackToIdle");
+    c->AddState("OtherIdle", glance);
+    c->AddAnyStateTransition("OtherIdle").If("OtherIdle").NoSelfTransition();
+    c->AddTransition("OtherIdle", "Idle").If("IntroBackIdle");
     c->AddState("Happy", std::make_shared<AnimationClip>("Happy", 0.7f, false, [](GameObject& g, float, float n) {
       g.transform().localPosition = Vec3(0.0f, 0.1f * std::abs(std::sin(n * 2.0f * kPi)), 0.0f);
     }));
@@ -571,6 +597,20 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   AddImage(tag, Sprites::RoundedRect(40), palette::pink);
   intro.numberText = AddText(MakeStretched("Price", tag), "$1", 62, Color::white(), TextAnchor::MiddleCenter, true);
 
+  // A passer-by's comment on the shop, a new one each day, popping in above the order.
+  RectTransform& comment = MakeRect("StreetComment", canvasRoot, {0.5f, 0.5f}, {0, 425}, {820, 84});
+  AddImage(comment, Sprites::RoundedRect(42), Color(1, 1, 1, 0.85f)).raycastTarget = false;
+  Text& commentText = AddText(MakeStretched("Line", comment), "", 34, palette::ink);
+  commentText.raycastTarget = false;
+  auto& commentAnim = comment.gameObject().AddComponent<Animator>(CommentController());
+  commentAnim.SetEnabled(false);
+  auto& line = comment.gameObject().AddComponent<game::RandomText>();
+  line.text = commentText;
+  line.names = {"Mia", "Leo", "Ava", "Noah", "Zoe", "Kai"};
+  line.comments = {"Best thrift finds in town!", "Can't wait to see today's look!", "That rack is full of treasures.",
+                   "She always makes old clothes new.", "Saving up for the VIP rail!"};
+  line.anim = commentAnim;
+
   RectTransform& box = MakeRect("DialogueBox", canvasRoot, {0.5f, 0.235f}, {0, 0}, {880, 160});
   AddImage(box, Sprites::RoundedRect(50), palette::cream);
   AddText(MakeStretched("Line", box), "Hi! Could you remake something like this for me?", 40, palette::ink);
@@ -697,6 +737,13 @@ Template ThriftShopTemplate() {
     keeper.transform().SetLocalEulerAngles({0.0f, 18.0f, 0.0f});
     GameObject& pose = GameObject::Create("KeeperPose", &keeper.transform());
     auto& keeperAnim = pose.AddComponent<Animator>(KeeperController());
+    auto& relay = pose.AddComponent<game::AnimTrigger>();
+    keeperAnim.animationEvent.AddListener([relayRef = Ref<game::AnimTrigger>(relay)](const std::string& name) {
+      game::AnimTrigger* r = relayRef.get();
+      if (!r) return;
+      if (name == "goToOtherIdle") r->goToOtherIdle();
+      else if (name == "goBackToIdle") r->goBackToIdle();
+    });
     BuildModelCharacter(pose.transform(), keeperBuilder);
     auto& faceAnim = GameObject::Create("KeeperFace", &pose.transform()).AddComponent<Animator>();
     GameObject& handHold = GameObject::Create("KeeperHand", &keeper.transform());

@@ -33,7 +33,10 @@
 #include "game/services/sound_manager.h"
 #include "game/services/tweener.h"
 #include "game/styling/free_movement_drag.h"
+#include "game/styling/drag_to_snap.h"
 #include "game/styling/group_selector.h"
+#include "game/styling/object_snapper.h"
+#include "game/styling/snapping_manager.h"
 #include "game/styling/select_clothe_decoration.h"
 #include "game/tailoring/follow_raycast.h"
 #include "game/tailoring/iron_activator.h"
@@ -503,15 +506,24 @@ game::Step& AddSmoothingStep(const StepLists& lists) {
 namespace {
 
 // Where a decoration sits on the front of the garment: a ray from the camera side finds the
-// fabric; the piece lies on it, a hair in front.
-void PlaceOnGarment(Transform& piece, const std::string& garmentName) {
+// fabric; the piece lies on it, a hair in front. The chain's first point hovers a little in
+// front of it, so a piece comes in square to the fabric.
+void PlaceSnapChain(Transform& approach, Transform& spot, const std::string& garmentName) {
   const std::string_view parent = HangerParentName(garmentName);
-  const Vec2 spot = parent == "HangerLower" ? Vec2(-0.07f, 0.86f) : Vec2(-0.065f, 1.24f);
+  const Vec2 wanted = parent == "HangerLower" ? Vec2(-0.07f, 0.86f) : Vec2(-0.065f, 1.24f);
   RaycastHit hit;
-  Vec3 at{spot.x, spot.y, -0.16f}, normal{0, 0, -1};
-  if (Physics::Raycast(Ray{{spot.x, spot.y, -1.0f}, {0, 0, 1}}, hit, 2.0f)) at = hit.point, normal = hit.normal;
-  piece.SetPosition(at + normal * 0.006f);
-  piece.SetRotation(QuatLookRotation(-normal, Vec3(0, 1, 0)));
+  Vec3 at{wanted.x, wanted.y, -0.16f}, normal{0, 0, -1};
+  if (Physics::Raycast(Ray{{wanted.x, wanted.y, -1.0f}, {0, 0, 1}}, hit, 2.0f)) at = hit.point, normal = hit.normal;
+  const Quat facing = QuatLookRotation(-normal, Vec3(0, 1, 0));
+  spot.SetPosition(at + normal * 0.006f);
+  spot.SetRotation(facing);
+  approach.SetPosition(at + normal * 0.05f);
+  approach.SetRotation(facing);
+}
+
+// Where a chosen piece waits to be carried on: beside the garment, toward the camera, tilted.
+void PlaceLoose(game::DragToSnap& piece, const Transform& spot) {
+  piece.PlaceLoose(spot.position() + Vec3(0.2f, -0.1f, -0.08f), spot.rotation() * QuatFromEuler({0, 0, 25}));
 }
 
 }  // namespace
@@ -533,12 +545,31 @@ game::Step& AddDecorationStep(const StepLists& lists, Transform& model) {
   auto& choice = stepObject.AddComponent<game::SelectClotheDecoration>();
   RectTransform& ui = LastEntry(lists);
 
-  // The pieces live on the model, so the chosen one stays on the garment after the step.
+  // The pieces live on the model, so the chosen one stays on the garment after the step. Each is
+  // carried by the finger onto the snap chain, which sews it on.
   GameObject& holder = GameObject::Create("Decorations", &model);
+  Transform& approach = GameObject::Create("SnapApproach", &holder.transform()).transform();
+  Transform& spot = GameObject::Create("SnapSpot", &holder.transform()).transform();
+  std::vector<Ref<game::DragToSnap>> drags;
   for (int i = 0; i < kDecorationCount; ++i) {
     GameObject& piece = Model(std::string(DecorationNames()[size_t(i)]), holder.transform(), DecorationMesh(i));
     piece.SetActive(false);
     choice.decorations.emplace_back(piece);
+    piece.AddComponent<game::SnappingManager>();
+    auto& snapper = piece.AddComponent<game::ObjectSnapper>();
+    snapper.snapParents = {Ref<Transform>(approach), Ref<Transform>(spot)};
+    snapper.snapDistance = 0.004f;
+    snapper.snapSpeed = 14.0f;
+    snapper.SetEnabled(false);  // the drag hands over to it near the garment
+    // One look per point: nothing changes on the way in; on the fabric the stitches show.
+    GameObject& lifted = GameObject::Create("Lifted", &piece.transform());
+    GameObject::Create("Loose", &lifted.transform());
+    GameObject& sewn = GameObject::Create("Sewn", &piece.transform());
+    GameObject::Create("Loose", &sewn.transform());
+    Model("Stitches", sewn.transform(), DecorationStitchesMesh()).SetActive(false);
+    auto& drag = piece.AddComponent<game::DragToSnap>();
+    drag.snapper = snapper;
+    drags.emplace_back(drag);
   }
 
   // The wish, top left, clear of the face.
@@ -573,10 +604,24 @@ game::Step& AddDecorationStep(const StepLists& lists, Transform& model) {
 
   Ref<game::SelectClotheDecoration> ref(choice);
   Ref<GameObject> doneRef(done.gameObject());
-  selector.onIndexChange.AddListener([ref, doneRef](std::int32_t index) {
+  // Done is offered once the chosen piece is sewn on.
+  selector.onIndexChange.AddListener([ref, doneRef, drags](std::int32_t index) {
     if (game::SelectClotheDecoration* c = ref.get()) c->SelectDecoration(index);
-    if (GameObject* d = doneRef.get()) d->SetActive(true);
+    const game::DragToSnap* drag = index >= 0 && index < int(drags.size()) ? drags[size_t(index)].get() : nullptr;
+    if (GameObject* d = doneRef.get()) d->SetActive(drag && drag->snapped());
   });
+  for (int i = 0; i < int(drags.size()); ++i) {
+    game::DragToSnap* drag = drags[size_t(i)].get();
+    drag->snapper->onSnap.AddListener([] {
+      if (game::SoundManager* sound = game::SoundManager::instance.get()) sound->TriggerSound(0);
+    });
+    drag->GetComponent<game::SnappingManager>()->onFinish.AddListener([ref, doneRef, i] {
+      game::SelectClotheDecoration* c = ref.get();
+      if (!c || c->currentIndex != i) return;
+      game::PlayJournal::SetField("decorationSewn", DecorationNames()[size_t(i)]);
+      if (GameObject* d = doneRef.get()) d->SetActive(true);
+    });
+  }
   selector.onConfirmation.AddListener([ref] {
     if (game::SelectClotheDecoration* c = ref.get()) c->Confirm();
   });
@@ -588,15 +633,16 @@ game::Step& AddDecorationStep(const StepLists& lists, Transform& model) {
 
   // At the step's start: the pieces go onto the garment and the wish is the garment's own.
   Ref<UIImage> wishRef(wishIcon);
-  Ref<GameObject> holderRef(holder);
-  choice.onStepStarted.push_back([ref, wishRef, holderRef] {
+  Ref<Transform> approachRef(approach), spotRef(spot);
+  choice.onStepStarted.push_back([ref, wishRef, approachRef, spotRef, drags] {
     game::SelectClotheDecoration* c = ref.get();
     GameObject* garment = FirstGarment();
-    if (!c || !garment) return;
+    if (!c || !garment || !approachRef || !spotRef) return;
     c->correctIndex = WantedDecoration(garment->name);
     if (UIImage* icon = wishRef.get()) icon->sprite = DecorationIcon(c->correctIndex);
-    if (GameObject* h = holderRef.get())
-      for (int i = 0; i < h->transform().childCount(); ++i) PlaceOnGarment(h->transform().GetChild(i), garment->name);
+    PlaceSnapChain(*approachRef, *spotRef, garment->name);
+    for (const auto& d : drags)
+      if (game::DragToSnap* drag = d.get()) PlaceLoose(*drag, *spotRef);
   });
   return choice;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/canvas.h"
+#include "content/ui/recap_ui.h"
 #include "engine/core/objects.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -114,13 +115,12 @@ void BuildEmojiOverlay(Transform& camera) {
         Emitter("Emoji" + std::to_string(kind), overlay.transform(), base + Vec3(0.0f, 0.0f, 0.01f * float(kind)), kind, false));
   canvas.perfectStarFX = Emitter("Stars", overlay.transform(), base + Vec3(-0.05f, 0.2f, 0), 4, false);
   canvas.HeartExplosion = Emitter("Hearts", overlay.transform(), base + Vec3(-0.05f, 0.1f, 0), 3, false);
-  canvas.explosionPoint = overlay.transform();
-  canvas.heartNum = 3;
-  canvas.heartBurst = Template{"HeartBurst", [base](GameObject& root) {
-    ParticleSystem& hearts = Emitter("Burst", root.transform(), base, 3, false);
-    hearts.Play();
-    Destroy(root, 2.5f);
-  }};
+  // The recap's explosion: bursts of hearts round the middle of the picture, over the post.
+  GameObject& explosion = GameObject::Create("ExplosionPoint", &overlay.transform());
+  explosion.transform().localPosition = {0.0f, 0.05f, 1.8f};
+  canvas.explosionPoint = explosion.transform();
+  canvas.heartNum = 6;
+  canvas.heartBurst = HeartBurstTemplate();
   (void)perfect;
   (void)good;
   canvas.SetEnabled(false);

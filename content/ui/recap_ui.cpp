@@ -22,6 +22,7 @@
 #include "game/flow/destroy_flash.h"
 #include "game/flow/scene_markers.h"
 #include "game/flow/scrolling_script.h"
+#include "game/flow/game_manager.h"
 #include "game/social/comments_on_recap.h"
 #include "game/social/for_comments_use.h"
 #include "game/social/heart_explosion.h"
@@ -150,13 +151,20 @@ Template HeartBurstTemplate() {
 
 void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   Ref<game::Outro> ref(outro);
-  RectTransform& header = MakeRect("Header", entry, {0.5f, 1.0f}, {0, -470}, {900, 100});
+  entry.gameObject().AddComponent<game::RecapManager>();
+  // The header sits at the middle of its area; with the advertisement notice on, the notice
+  // takes the top of the area and the header moves down below it.
+  RectTransform& headerArea = MakeRect("HeaderArea", entry, {0.5f, 1.0f}, {0, -470}, {900, 100});
+  RectTransform& header = MakeRect("Header", headerArea, {0.5f, 0.5f}, {0, 0}, {900, 100});
   AddText(MakeStretched("Title", header), "New post!", 64, palette::ink, TextAnchor::MiddleCenter, true);
   outro.header = header;
-  RectTransform& adNotice = MakeRect("AdNotice", entry, {0.5f, 1.0f}, {0, -60}, {560, 64});
+  RectTransform& adNotice = MakeRect("AdNotice", headerArea, {0.5f, 0.5f}, {0, 34}, {560, 56});
   AddImage(adNotice, Sprites::RoundedRect(32), palette::shade);
   AddText(MakeStretched("Label", adNotice), "A short ad follows this day", 32, Color::white());
   auto& level20 = entry.gameObject().AddComponent<game::Level20Ads>();
+  // The twentieth day's recap warns of the advertisement after it; the header makes way.
+  const game::GameManager* gm = game::GameManager::instance.get();
+  level20.activateAds = gm && gm->currentLevelIndex + 1 == kAdNoticeDay;
   level20.outroScript = outro;
   level20.textAds = adNotice.gameObject();
 

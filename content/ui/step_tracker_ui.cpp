@@ -133,6 +133,20 @@ std::shared_ptr<Sprite> DrawDecorate() {
   return c.ToSprite("tracker/decorate");
 }
 
+// A round brush leaving a stroke of pattern behind it.
+std::shared_ptr<Sprite> DrawPaint() {
+  content::Canvas c = Blank();
+  std::vector<Vec2> stroke;
+  for (int i = 0; i <= 10; ++i) stroke.push_back({14.0f + 7.0f * i, 96.0f - 4.0f * i + 8.0f * std::sin(i * 0.9f)});
+  c.Polyline(stroke, 16, palette::iconMint);
+  for (int i = 1; i < 10; i += 3) c.FillCircle(stroke[size_t(i)], 4.0f, palette::iconPink);
+  c.Line({84, 50}, {112, 16}, 11, palette::iconSun);
+  c.FillRect({76, 50}, {92, 60}, kSteel);
+  const std::array<Vec2, 4> tip{{{74, 58}, {94, 58}, {88, 76}, {80, 76}}};
+  c.FillPolygon(tip, kInk);
+  return c.ToSprite("tracker/paint");
+}
+
 // A small round verdict badge at the lower right of the entry's badge.
 GameObject& Verdict(const std::string& name, RectTransform& badge, Color colour, std::shared_ptr<Sprite> mark) {
   RectTransform& dot = MakeRect(name, badge, {0.5f, 0.5f}, {36, -36}, {44, 44});
@@ -147,7 +161,7 @@ const StepIcons& StepTrackerIcons() {
   // Kept for the whole run, like the engine's own drawn sprites (textures outlive no context).
   static const StepIcons* icons =
       new StepIcons{DrawResize(), DrawColoring(), DrawPrinting(), DrawIroning(), DrawCutting(),
-                    DrawSmoothing(), DrawDecorate()};
+                    DrawSmoothing(), DrawDecorate(), DrawPaint()};
   return *icons;
 }
 
@@ -195,6 +209,7 @@ game::StepsTracker& BuildStepTracker(Transform& canvas) {
   tracker.cuttingSprite = icons.cutting;
   tracker.smoothingSprite = icons.smoothing;
   tracker.decorateSprite = icons.decorate;
+  tracker.paintSprite = icons.paint;
   return tracker;
 }
 

@@ -16,7 +16,7 @@ struct StepLists;
 
 // The pictograms of the hands-on steps, drawn once per run.
 struct StepIcons {
-  std::shared_ptr<engine::Sprite> resize, coloring, printing, ironing, cutting, smoothing, decorate;
+  std::shared_ptr<engine::Sprite> resize, coloring, printing, ironing, cutting, smoothing, decorate, paint;
 };
 const StepIcons& StepTrackerIcons();
 

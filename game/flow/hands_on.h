@@ -17,6 +17,8 @@ inline constexpr std::string_view kHandsOnKinds[] = {
     "colorParts", // give each piece of the outfit its wanted colour, one at a time
     "print",      // roll the wanted print onto the garment, with undo
     "paint",      // paint the wanted pattern on freely, then fill the garment with it
+    "restyleTop",    // give the top a new fabric and colour
+    "restyleBottom", // give the bottom a new fabric and colour
 };
 
 inline constexpr bool IsHandsOnKind(std::string_view kind) {

@@ -6,7 +6,7 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<StepTypes, std::string_view>, 11> kNames{{
+constexpr std::array<std::pair<StepTypes, std::string_view>, 12> kNames{{
     {StepTypes::Intro, "Intro"},
     {StepTypes::Outro, "Outro"},
     {StepTypes::ResizeClothes, "ResizeClothes"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<StepTypes, std::string_view>, 11> kNames{{
     {StepTypes::CutClothes, "CutClothes"},
     {StepTypes::Smoothing, "Smoothing"},
     {StepTypes::Decorate, "Decorate"},
+    {StepTypes::PaintDress, "PaintDress"},
     {StepTypes::CutClothes, "LineCut"},  // traced cuts share the cutting entry
 }};
 }  // namespace

@@ -18,6 +18,7 @@ enum class StepTypes {
   CutClothes,
   Smoothing,
   Decorate,
+  PaintDress,
 };
 
 // The kind named exactly `name`, or nothing for any other text.

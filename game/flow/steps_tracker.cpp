@@ -153,6 +153,7 @@ std::shared_ptr<Sprite> StepsTracker::FindSprite(GameObject& entry) {
     case StepTypes::CutClothes: return remember(cutUI, cuttingSprite);
     case StepTypes::Smoothing: return remember(smoothUI, smoothingSprite);
     case StepTypes::Decorate: return remember(decorateUI, decorateSprite);
+    case StepTypes::PaintDress: return remember(paintUI, paintSprite);
     case StepTypes::Intro:
     case StepTypes::Outro: return nullptr;
   }

@@ -36,7 +36,7 @@ class StepsTracker : public engine::Component {
   // child, the part the highlight enlarges.
   engine::Template trackerObj;
   std::shared_ptr<engine::Sprite> resizeSprite, coloringSprite, printingSprite, ironingSprite, cuttingSprite,
-      smoothingSprite, decorateSprite;
+      smoothingSprite, decorateSprite, paintSprite;
   // Distance between neighbouring entries; the row moves left by half of it per added entry.
   float entrySpacing = 150.0f;
   float highlightSize = 1.25f;
@@ -47,7 +47,7 @@ class StepsTracker : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> stepsInOrder;
   bool isPopulated = false;
   // The entry of each kind (the last one, should a kind appear twice).
-  engine::Ref<engine::GameObject> resizeUI, colorUI, printUI, ironUI, cutUI, smoothUI, decorateUI;
+  engine::Ref<engine::GameObject> resizeUI, colorUI, printUI, ironUI, cutUI, smoothUI, decorateUI, paintUI;
   // The scale being applied by the highlight (z stays 1).
   engine::Vec3 highlightScale{1.0f};
 

@@ -28,6 +28,7 @@
 #include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/take_camera.h"
+#include "game/social/emoji_canvas.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/utils.h"
@@ -188,8 +189,9 @@ Routine Outro::RecapRoutine() {
   Utils::SetVisible(fader2, false);
   Utils::SetVisible(recapUI, true);
   if (TakeCamera* t = changeCanvasMode.get()) t->ChangeCanvasMode();
-  if (heartBurst && heartPoint)
-    for (int i = 0; i < heartNum; ++i) Instantiate(heartBurst, heartPoint.get());
+  // The audience's hearts; run here, since the comment switch may have just disabled the
+  // overlay's own component.
+  if (EmojiCanvas* emoji = EmojiCanvas::instance.get()) StartCoroutine(emoji->SpawnExplosion());
   SetText(postComment, GetComment(good ? 3 : 1));
   StartCoroutine(LikesCountPlus());
   Utils::SetVisible(sellButton, true);

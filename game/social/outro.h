@@ -73,10 +73,6 @@ class Outro : public Step, public CoinReceiver {
   engine::Ref<engine::RectTransform> header;
   bool useSquidGameLose = false;
   engine::Ref<TakeCamera> changeCanvasMode;
-  // The heart burst played over the recap panel when it opens.
-  engine::Template heartBurst;
-  engine::Ref<engine::Transform> heartPoint;
-  int heartNum = 6;
   // The post's own comment line under the picture, and the notice shown when the picture could
   // not be written.
   engine::Ref<engine::Text> postComment;

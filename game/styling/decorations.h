@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "game/economy/decoration_stages.h"
 
 namespace engine {
 class CanvasGroup;
@@ -25,7 +26,7 @@ struct Decoration {
 // The room's decorations of one track up to its upgrade level. A new level is showcased: the
 // camera moves to it, each new object appears with sparkles, and the buy and back buttons stay
 // blocked while the camera travels.
-class Decorations : public engine::Component {
+class Decorations : public DecorationStages {
  public:
   std::vector<Decoration> decorationList;
   engine::Template objectShownEffects;
@@ -37,11 +38,11 @@ class Decorations : public engine::Component {
   std::function<void(bool)> orbitEnable;
   std::function<void()> orbitSetup, orbitReset;
 
-  int DecorationsCount() const { return static_cast<int>(decorationList.size()); }
+  int DecorationsCount() const override { return static_cast<int>(decorationList.size()); }
 
   // Every level up to `index` in place; with showSparkle, level `index` is showcased instead of
   // just switched on. An index beyond the list shows every level without a showcase.
-  void UpdateDecorations(int index, bool showSparkle);
+  void UpdateDecorations(int index, bool showSparkle) override;
 
  private:
   engine::Routine Showcase(int index);

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/templates/templates.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/physics/collider.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/text.h"
+#include "game/thriftshop/anim_trigger.h"
 #include "game/thriftshop/clothe_selection.h"
+#include "game/thriftshop/graduating_students_student_info.h"
+#include "game/thriftshop/random_text.h"
 #include "game/thriftshop/detect_clothes_reference.h"
 #include "game/thriftshop/flea_intro.h"
 #include "game/thriftshop/wheel_rotation_script.h"
@@ -81,6 +88,49 @@ TEST_F(ThriftShopTemplateTest, NoAdsNoteGoesByItself) {
   EXPECT_TRUE(kept);
   runner.RunFor(0.3f);
   EXPECT_FALSE(kept);
+}
+
+TEST_F(ThriftShopTemplateTest, TheStreetCommentIsWrittenOnceAndPopsIn) {
+  auto* line = shop->GetComponentInChildren<game::RandomText>(true);
+  ASSERT_NE(line, nullptr);
+  ASSERT_FALSE(line->names.empty());
+  ASSERT_FALSE(line->comments.empty());
+  const std::string& text = line->text->text;
+  bool known = false;
+  for (const auto& n : line->names)
+    for (const auto& c : line->comments) known = known || text == game::RandomText::Line(n, c);
+  EXPECT_TRUE(known) << text;
+  EXPECT_TRUE(line->anim->enabled());
+}
+
+TEST_F(ThriftShopTemplateTest, TheKeeperGlancesRoundBetweenBreathsThroughHerRelay) {
+  auto* relay = shop->GetComponentInChildren<game::AnimTrigger>(true);
+  ASSERT_NE(relay, nullptr);
+  auto* keeper = relay->GetComponent<Animator>();
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_TRUE(keeper->IsInState("Idle"));
+  bool glanced = false;
+  for (int i = 0; i < 60 * 5 && !glanced; ++i) {
+    runner.Step();
+    glanced = keeper->IsInState("OtherIdle");
+  }
+  ASSERT_TRUE(glanced) << "the idle clip's event sends her to the glance";
+  EXPECT_TRUE(runner.StepUntil([&] { return keeper->IsInState("Idle"); }, 60 * 3)) << "and its own event brings her back";
+}
+
+TEST_F(ThriftShopTemplateTest, PassersByWalkAtTheirOwnPace) {
+  runner.RunFor(12.0f);
+  std::vector<float> speeds;
+  for (auto* walker : FindObjectsOfType<game::GraduatingStudents_StudentInfo>()) {
+    Animator* a = walker->anim.get();
+    ASSERT_NE(a, nullptr);
+    const float v = a->GetFloat("idleSpeed");
+    EXPECT_GE(v, game::GraduatingStudents_StudentInfo::kMinIdleSpeed);
+    EXPECT_LE(v, game::GraduatingStudents_StudentInfo::kMaxIdleSpeed);
+    speeds.push_back(v);
+  }
+  ASSERT_GE(speeds.size(), 2u) << "the street has walkers by now";
+  EXPECT_NE(*std::min_element(speeds.begin(), speeds.end()), *std::max_element(speeds.begin(), speeds.end()));
 }
 
 }  // namespace

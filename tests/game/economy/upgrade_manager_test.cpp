@@ -15,8 +15,8 @@
 #include "game/economy/flying_coins.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "game/economy/room_decorations.h"
 #include "game/economy/upgrade_manager.h"
+#include "game/styling/decorations.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/flow/saved_keys.h"
 #include "game/styling/garment_records.h"
@@ -76,7 +76,8 @@ class UpgradeManagerTest : public ::testing::Test {
     decor.AddComponent<UpgradePrices>().prices = {0, 100, 250};
     GameObject& stages = GameObject::Create("Stages");
     for (int i = 0; i < 3; ++i) Child("Stage" + std::to_string(i), stages).SetActive(false);
-    auto& decorations = stages.AddComponent<RoomDecorations>();
+    auto& decorations = stages.AddComponent<Decorations>();
+    for (int i = 0; i < 3; ++i) decorations.decorationList.push_back({{stages.transform().GetChild(i).gameObject()}, {}, {}});
 
     GameObject& floorMesh = GameObject::Create("FloorMesh");
     auto& floorRenderer = floorMesh.AddComponent<MeshRenderer>();

@@ -495,7 +495,7 @@ TEST(LevelCatalogueLimits, EachBrokenLimitNamesItsField) {
       {"level as a list", [](Json& l) { l = Json::array(); }, "expected an object, found array"},
       {"unknown hands-on kind", [](Json& l) { l["handsOn"] = {"cut", "knit"}; },
        "handsOn[1]: \"knit\" is not a kind of hands-on step (cut, lineCut, resize, iron, smooth, decorate, "
-       "color, colorParts, print, paint)"},
+       "color, colorParts, print, paint, restyleTop, restyleBottom)"},
       {"hands-on kind twice", [](Json& l) { l["handsOn"] = {"resize", "cut", "resize"}; },
        "handsOn[2]: \"resize\" is listed twice"},
       {"hands-on kinds as one string", [](Json& l) { l["handsOn"] = "cut"; },

@@ -15,13 +15,18 @@
 #include "engine/storage/picture_store.h"
 #include "engine/storage/png_codec.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/video/video_surface.h"
 #include "game/economy/other_games_video_promotion.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/social/gallery_manager.h"
+#include "game/social/emoji_canvas.h"
+#include "game/social/heart_explosion.h"
 #include "game/social/outro.h"
+#include "game/economy/level20_ads.h"
+#include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 #include "game/social/spawn_comments.h"
 #include "tests/support/game_scene_fixture.h"
@@ -196,5 +201,86 @@ TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOn
   Shot("recap_comments.png");
   EXPECT_EQ(store.GetInt(game::keys::ToUnlock), 3);
 }
+
+
+TEST_F(RecapSceneTest, TheRecapPanelOpensWithTheAudiencesHeartExplosionThatClearsItself) {
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  Pressable(*photo->finishButton).Press();
+  services.DeliverAll();
+  runner.Step(2);
+  auto* outro = dynamic_cast<game::Outro*>(step());
+  ASSERT_NE(outro, nullptr);
+  game::EmojiCanvas* emoji = game::EmojiCanvas::instance.get();
+  ASSERT_NE(emoji, nullptr);
+  Transform* point = emoji->explosionPoint.get();
+  ASSERT_NE(point, nullptr);
+  ASSERT_GT(emoji->heartNum, 1);
+  EXPECT_EQ(point->childCount(), 0);
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
+  // One burst per frame-long wait, all of them the recap's self-removing heart bursts.
+  ASSERT_TRUE(runner.StepUntil([&] { return point->childCount() >= emoji->heartNum; }, 60));
+  runner.Step(5);
+  EXPECT_EQ(point->childCount(), emoji->heartNum) << "one explosion, not one per frame";
+  for (int i = 0; i < point->childCount(); ++i)
+    EXPECT_NE(point->GetChild(i).GetComponent<game::HeartExplosion>(), nullptr);
+  runner.RunFor(0.2f);
+  Shot("recap_explosion.png");
+  runner.RunFor(3.0f);
+  EXPECT_EQ(point->childCount(), 0) << "the bursts remove themselves once played";
+}
+
+TEST_F(RecapSceneTest, TheShootsHintGoesWithTheFirstTouch) {
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  auto* click = photo->GetComponent<game::PhotoClick>();
+  ASSERT_NE(click, nullptr);
+  GameObject& hint = *click->parent;
+  runner.RunFor(0.5f);
+  EXPECT_TRUE(hint.activeInHierarchy());
+  runner.Tap({Screen::width * 0.5f, Screen::height * 0.4f});  // on the model, not on a button
+  runner.Step(2);
+  EXPECT_FALSE(hint.activeSelf());
+  EXPECT_EQ(step(), photo) << "the touch only clears the hint";
+}
+
+// The twentieth day's recap shows the advertisement notice and moves its header out of the way;
+// the days around it keep the header where it is authored.
+class RecapAdNoticeTest : public RecapSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecapAdNoticeTest, OnlyTheTwentiethDayShowsTheNoticeAndMovesTheHeader) {
+  const int day = GetParam();
+  store.SetInt(game::keys::level, day - 1);
+  runner.engine().LoadSceneNow(1);
+  runner.Step(2);
+  ASSERT_EQ(gm().currentLevelIndex, day - 1);
+  ToPhotoMode();
+  auto* photo = dynamic_cast<game::PhotoMode*>(step());
+  ASSERT_NE(photo, nullptr);
+  Pressable(*photo->finishButton).Press();
+  services.DeliverAll();
+  runner.Step(2);
+  auto* outro = dynamic_cast<game::Outro*>(step());
+  ASSERT_NE(outro, nullptr);
+  auto* ads = outro->GetComponentInChildren<game::Level20Ads>(true);
+  if (!ads) ads = FindObjectOfType<game::Level20Ads>();
+  ASSERT_NE(ads, nullptr);
+  const float authoredY = outro->header->anchoredPosition.y;
+  const bool on = day == 20;
+  runner.RunFor(2.5f);  // past the payout stage
+  EXPECT_FLOAT_EQ(authoredY, 0.0f);
+  EXPECT_EQ(ads->activateAds, on);
+  EXPECT_EQ(ads->textAds->activeSelf(), on);
+  EXPECT_EQ(outro->useSquidGameLose, on);
+  EXPECT_FLOAT_EQ(outro->header->anchoredPosition.y, on ? -52.3f : authoredY);
+  if (on) Shot("recap_ad_notice.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, RecapAdNoticeTest, ::testing::Values(1, 19, 20, 21),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Day" + std::to_string(info.param);
+                         });
 
 }  // namespace

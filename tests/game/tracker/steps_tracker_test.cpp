@@ -26,7 +26,8 @@ int CountLines(const LogCapture& logs, const std::string& line) {
 
 TEST(StepTypesTest, ParsesExactNamesOnly) {
   for (StepTypes t : {StepTypes::Intro, StepTypes::Outro, StepTypes::ResizeClothes, StepTypes::Coloring,
-                      StepTypes::Coloring2, StepTypes::Printing, StepTypes::Ironing, StepTypes::CutClothes})
+                      StepTypes::Coloring2, StepTypes::Printing, StepTypes::Ironing, StepTypes::CutClothes,
+                      StepTypes::Smoothing, StepTypes::Decorate, StepTypes::PaintDress})
     EXPECT_EQ(ParseStepType(ToString(t)), t) << ToString(t);
   // Names of objects are taken as written: no case folding, padding or numbers.
   for (const char* name : {"", "coloring", " Coloring", "Coloring ", "3", "Coloring3", "TopCustomize"})

@@ -97,6 +97,38 @@ TEST_F(LevelTemplateTest, LevelsTrackerSitsBesideTheStepCanvasAndFollowsItsSteps
   EXPECT_FALSE(tracker->gameObject().activeSelf());
 }
 
+TEST_F(LevelTemplateTest, ThePaintOverStepHasTheBrushEntryLitWhileItRunsAndTickedAfter) {
+  GameObject& level = Instantiate(content::LevelTemplate(Catalogue()));
+  auto* sm = level.GetComponentInChildren<StepsManager>(true);
+  auto* tracker = level.GetComponentInChildren<StepsTracker>(true);
+  auto* runtime = level.GetComponent<LevelManager>();
+  ASSERT_TRUE(sm && tracker && runtime);
+  runtime->handsOnKinds = {"cut", "paint"};
+  runtime->SkipUnlistedHandsOn();
+  sm->StartLevel();
+  runner.Step();
+  sm->NextStep();  // the cut
+  runner.Step();
+  ASSERT_TRUE(tracker->gameObject().activeSelf());
+  EXPECT_EQ(ShownEntries(*tracker), 2);
+  ASSERT_NE(tracker->paintUI.get(), nullptr);
+  EXPECT_EQ(tracker->paintUI->name, "PaintDress");
+  EXPECT_EQ(View(*tracker->paintUI).icon, content::StepTrackerIcons().paint.get());
+  EXPECT_NE(content::StepTrackerIcons().paint, content::StepTrackerIcons().printing);
+  EXPECT_FLOAT_EQ(View(*tracker->paintUI).scale, 1.0f);
+
+  sm->NextStep();
+  runner.Step();
+  ASSERT_EQ(CurrentStepName(), "PaintDress");
+  EXPECT_TRUE(tracker->gameObject().activeSelf());  // the row stays up for the paint-over
+  EXPECT_FLOAT_EQ(View(*tracker->paintUI).scale, 1.25f);
+  EXPECT_FALSE(View(*tracker->paintUI).masked);
+  EXPECT_TRUE(View(*tracker->cutUI).ticked);
+  sm->NextStep();
+  runner.Step();
+  EXPECT_TRUE(View(*tracker->paintUI).ticked);
+}
+
 // --- the progress header ---
 
 TEST(LevelHeaderTest, BuildsEveryPartTheGameManagerFills) {

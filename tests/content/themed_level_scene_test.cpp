@@ -1,0 +1,132 @@
+// The themed-outfit levels through the real game scene: their props stand beside the model from
+// the spawn on, and the themed pieces go on with the garment when the intro ends. Drawn through
+// the GL backend when there is one; HEMLOFT_THEME_SHOTS=<folder> keeps the screens.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/objects.h"
+#include "engine/core/screen.h"
+#include "engine/platform/application.h"
+#include "engine/render/render_system.h"
+#include "engine/storage/png_codec.h"
+#include "game/character/change_outfit.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/steps_manager.h"
+#include "game/social/photo_mode.h"
+#include "game/thriftshop/intro.h"
+#include "tests/support/catalogue.h"
+#include "tests/support/game_scene_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct ThemeCase {
+  const char* name;
+  int level;  // catalogue index
+};
+
+class ThemedLevelScene : public hemloft::testing::GameSceneFixture, public ::testing::WithParamInterface<ThemeCase> {
+ protected:
+  static void SetUpTestSuite() {
+    PlatformConfig config;
+    config.headless = true;
+    config.width = 540;
+    config.height = 960;
+    config.vsync = false;
+    app_ = new Application(config);
+    app_->Init();
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    if (app_->hasGpu()) {
+      Screen::width = app_->drawableWidth();
+      Screen::height = app_->drawableHeight();
+      renderSystem = app_->InstallRenderer(runner.engine());
+    }
+    runner.engine().LoadSceneNow(1);
+    runner.Step(2);
+  }
+  void TearDown() override {
+    renderSystem.reset();
+    GameSceneFixture::TearDown();
+  }
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("HEMLOFT_THEME_SHOTS");
+    if (!dir || !renderSystem) return;
+    runner.Step();
+    if (auto screen = renderSystem->ReadScreen()) {
+      std::filesystem::create_directories(dir);
+      WritePngFile(std::filesystem::path(dir) / name, *screen, nullptr);
+    }
+  }
+  game::GameManager& gm() { return *game::GameManager::instance; }
+  game::Step* step() { return game::StepsManager::instance->GetCurrentStep(); }
+
+  static inline Application* app_ = nullptr;
+  std::shared_ptr<RenderSystem> renderSystem;
+};
+
+bool AllShown(const std::vector<Ref<GameObject>>& objects, bool shown) {
+  for (const auto& o : objects)
+    if (!o || o->activeInHierarchy() != shown) return false;
+  return true;
+}
+
+TEST_P(ThemedLevelScene, ThePropsStandFromTheSpawnAndTheThemedPiecesGoOnAfterTheIntro) {
+  const ThemeCase& c = GetParam();
+  const bool themed = hemloft::testing::Catalogue().levels()[size_t(c.level)].mainConfig.isSailormoon;
+  Destroy(gm().transform().GetChild(0).gameObject());
+  gm().spawnLevel(c.level);
+  runner.Step(3);
+  gm().ShowAvatarPage(false);
+  game::LevelManager* level = game::LevelManager::instance.get();
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->hangerSailor.size(), 2u);
+  ASSERT_EQ(level->clothesSailor.size(), 2u);
+  EXPECT_EQ(level->isSailorMoon, themed);
+  ASSERT_NE(dynamic_cast<game::Intro*>(step()), nullptr);
+
+  // During the intro: the props beside her, the themed pieces not yet on.
+  runner.RunFor(1.0f);
+  EXPECT_TRUE(AllShown(level->hangerSailor, themed));
+  EXPECT_TRUE(AllShown(level->clothesSailor, false));
+  Shot(std::string("intro_") + c.name + ".png");
+
+  game::StepsManager::instance->NextStep();  // the intro ends: she puts the garment on
+  runner.RunFor(1.0f);
+  EXPECT_TRUE(AllShown(level->clothesSailor, themed));
+  EXPECT_TRUE(AllShown(level->hangerSailor, themed)) << "the props stay for the whole level";
+  for (const auto& piece : level->clothesSailor)
+    EXPECT_TRUE(piece->transform().IsChildOf(level->characterObject->transform())) << piece->name;
+  game::ChangeOutfit* outfit = level->changeOutfit.get();
+  ASSERT_NE(outfit, nullptr);
+  EXPECT_EQ(outfit->sailorMoonAccessories.size(), level->clothesSailor.size());
+
+  // Through to the photo shoot, where she is seen whole.
+  for (int guard = 0; guard < 20 && !dynamic_cast<game::PhotoMode*>(step()); ++guard) {
+    game::StepsManager::instance->NextStep();
+    runner.Step(2);
+  }
+  ASSERT_NE(dynamic_cast<game::PhotoMode*>(step()), nullptr);
+  runner.RunFor(1.5f);
+  EXPECT_TRUE(AllShown(level->clothesSailor, themed));
+  EXPECT_TRUE(AllShown(level->hangerSailor, themed));
+  Shot(std::string("shoot_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ThemedLevelScene,
+                         ::testing::Values(ThemeCase{"ThemedTopAndSkirt", 12}, ThemeCase{"ThemedDress", 25},
+                                           ThemeCase{"Plain", 0}),
+                         [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
