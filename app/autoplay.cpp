@@ -31,7 +31,7 @@ AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalSe
   players_.push_back(MakeStylingPlayer());
   players_.push_back(MakePhotoPlayer());
   players_.push_back(MakeRecapPlayer());
-  players_.push_back(MakeTapStepPlayer());
+  players_.push_back(MakeLevelIntroPlayer());
 }
 
 AutoplayDriver::~AutoplayDriver() = default;

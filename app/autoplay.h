@@ -56,7 +56,7 @@ std::unique_ptr<StepPlayer> MakeStylingPlayer();
 std::unique_ptr<StepPlayer> MakeFeedPlayer();
 std::unique_ptr<StepPlayer> MakePhotoPlayer();
 std::unique_ptr<StepPlayer> MakeRecapPlayer();
-// Level intros and the tap-to-continue steps.
-std::unique_ptr<StepPlayer> MakeTapStepPlayer();
+// The level's intro, where the customer shows what she wants.
+std::unique_ptr<StepPlayer> MakeLevelIntroPlayer();
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// The bot at the thrift shop: the Day button, browsing the rack with swipes and the pick.
+// The bot at the thrift shop (the Day button, browsing the rack with swipes and the pick) and at
+// the level intro that follows the pick.
 
 #include "app/autoplay.h"
 #include "engine/core/screen.h"
@@ -10,6 +11,7 @@
 #include "game/flow/saved_keys.h"
 #include "game/thriftshop/clothe_selection.h"
 #include "game/thriftshop/detect_clothes_reference.h"
+#include "game/thriftshop/intro.h"
 #include "game/thriftshop/new_intro.h"
 #include "game/thriftshop/wheel_rotation_script.h"
 
@@ -84,8 +86,33 @@ class ThriftShopPlayer : public StepPlayer {
   int swipes_ = 0;
 };
 
+// The customer's order: once the Day button shows, a tap on it or anywhere on the picture
+// outside the UI starts the level.
+class LevelIntroPlayer : public StepPlayer {
+ public:
+  bool Play(game::Step* step, AutoplayContext& ctx) override {
+    auto* intro = dynamic_cast<game::Intro*>(step);
+    if (!intro) return false;
+    if (!intro->canClick) {
+      ctx.waitFrames = 5;  // the Day button is not offered yet
+      return true;
+    }
+    GameObject* day = intro->nextButton.get();
+    if (day && ctx.Chance(0.5))
+      if (auto p = PressablePoint(day->GetComponent<Button>())) {
+        ctx.pointer.Tap(*p).Wait(ctx.Between(20, 45));
+        return true;
+      }
+    // Somewhere in the middle of the picture, away from the header and the bottom bar.
+    const float dx = ctx.Between(-0.15f, 0.15f), dy = ctx.Between(-0.15f, 0.15f);
+    ctx.pointer.Tap({Screen::width * (0.5f + dx), Screen::height * (0.45f + dy)}).Wait(ctx.Between(20, 45));
+    return true;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<StepPlayer> MakeThriftShopPlayer() { return std::make_unique<ThriftShopPlayer>(); }
+std::unique_ptr<StepPlayer> MakeLevelIntroPlayer() { return std::make_unique<LevelIntroPlayer>(); }
 
 }  // namespace app

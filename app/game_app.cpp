@@ -168,6 +168,7 @@ int RunGame(const Options& options) {
     publisher::Services::Use(&services);
 
     RunReport report;
+    std::vector<double> dayFrameMs;  // the frames since the last day ended
     std::optional<Clock::time_point> reloadStarted;
     // Frames left until the first frame of the new day has run (-1: not measuring).
     int reloadFramesLeft = -1;
@@ -217,8 +218,15 @@ int RunGame(const Options& options) {
           std::fprintf(stderr, "hemloft: %s\n", error.c_str());
       }
       if (hasWindow) application.SwapBuffers();
-      report.frameMs.push_back(MsSince(frameStart));
+      const double frameMs = MsSince(frameStart);
+      report.frameMs.push_back(frameMs);
+      dayFrameMs.push_back(frameMs);
       ++report.frames;
+      // A level's record closes when it ends: that day's figures are taken then.
+      if (game::PlayJournal::Days().size() > report.dayFigures.size()) {
+        report.dayFigures.push_back(RunReport::MeasureDay(dayFrameMs));
+        dayFrameMs.clear();
+      }
       // The reload ends with the first frame of the new day (the frame after the load).
       if (loadingBefore && reloadFramesLeft == 1 && --reloadFramesLeft == 0) {
         report.reloadMs.push_back(

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "engine/storage/json.h"
+#include "game/flow/hands_on.h"
 
 namespace app {
 
@@ -31,8 +35,69 @@ double RunReport::PeakRssMb() {
   return 0.0;
 }
 
+double RunReport::RssMb() {
+  // statm's second field: resident pages.
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0.0;
+  const long page = sysconf(_SC_PAGESIZE);
+  return double(resident) * double(page > 0 ? page : 4096) / (1024.0 * 1024.0);
+}
+
+RunReport::DayFigures RunReport::MeasureDay(const std::vector<double>& dayFrameMs) {
+  DayFigures f;
+  f.frameMsP50 = Percentile(dayFrameMs, 50);
+  f.frameMsP99 = Percentile(dayFrameMs, 99);
+  f.rssMb = RssMb();
+  f.peakRssMb = PeakRssMb();
+  return f;
+}
+
+namespace {
+
+double Round3(double x) { return std::round(x * 1000.0) / 1000.0; }
+
+// How often each hands-on kind was played over the days, every kind listed (0: never), and
+// the kinds never played.
+void AddStepKinds(const engine::Json& days, engine::Json& out) {
+  engine::Json kinds = engine::Json::object();
+  for (std::string_view kind : game::kHandsOnKinds) kinds[std::string(kind)] = 0;
+  for (const engine::Json& day : days) {
+    auto steps = day.find("steps");
+    if (steps == day.end() || !steps->is_array()) continue;
+    for (const engine::Json& step : *steps) {
+      auto kind = step.find("kind");
+      if (kind == step.end() || !kind->is_string()) continue;
+      const std::string name = kind->get<std::string>();
+      if (kinds.contains(name)) kinds[name] = kinds[name].get<int>() + 1;
+    }
+  }
+  engine::Json missing = engine::Json::array();
+  for (const auto& [kind, count] : kinds.items())
+    if (count.get<int>() == 0) missing.push_back(kind);
+  out["stepKinds"] = std::move(kinds);
+  out["stepKindsMissing"] = std::move(missing);
+}
+
+// Memory after the 10th and the 30th played day, when the run got that far: a cache or leak
+// that grows with the days shows as growth between them.
+void AddMemory(const std::vector<RunReport::DayFigures>& figures, engine::Json& out) {
+  engine::Json memory = engine::Json::object();
+  for (size_t day : {size_t(10), size_t(30)}) {
+    if (figures.size() < day) continue;
+    const RunReport::DayFigures& f = figures[day - 1];
+    memory["day" + std::to_string(day) + "_mb"] = Round3(f.peakRssMb);
+    memory["day" + std::to_string(day) + "_rss_mb"] = Round3(f.rssMb);
+  }
+  if (figures.size() >= 30 && figures[9].peakRssMb > 0.0)
+    memory["growth_pct"] = Round3((figures[29].peakRssMb / figures[9].peakRssMb - 1.0) * 100.0);
+  out["memory"] = std::move(memory);
+}
+
+}  // namespace
+
 std::string RunReport::ToJson() const {
-  auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
+  auto round3 = Round3;
   engine::Json j;
   j["levels"] = levels;
   j["frames"] = frames;
@@ -45,7 +110,23 @@ std::string RunReport::ToJson() const {
   j["reload_ms_first"] = round3(reloadMs.empty() ? 0.0 : reloadMs.front());
   j["reload_ms_last"] = round3(reloadMs.empty() ? 0.0 : reloadMs.back());
   j["peak_rss_mb"] = round3(PeakRssMb());
-  j["days"] = days;
+  // The unsteadiest day: its p99 over its p50.
+  double worst = 0.0;
+  for (const DayFigures& f : dayFigures)
+    if (f.frameMsP50 > 0.0) worst = std::max(worst, f.frameMsP99 / f.frameMsP50);
+  j["day_p99_over_p50_max"] = round3(worst);
+  AddMemory(dayFigures, j);
+  AddStepKinds(days, j);
+  engine::Json annotated = days;
+  for (size_t i = 0; i < annotated.size() && i < dayFigures.size(); ++i) {
+    if (!annotated[i].is_object()) continue;
+    const DayFigures& f = dayFigures[i];
+    annotated[i]["frame_ms_p50"] = round3(f.frameMsP50);
+    annotated[i]["frame_ms_p99"] = round3(f.frameMsP99);
+    annotated[i]["rss_mb"] = round3(f.rssMb);
+    annotated[i]["peak_rss_mb"] = round3(f.peakRssMb);
+  }
+  j["days"] = std::move(annotated);
   return j.dump(2);
 }
 

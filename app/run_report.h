@@ -9,6 +9,14 @@ namespace app {
 
 // Timing and memory of a run, written by --report as one JSON object.
 struct RunReport {
+  // What one played day cost: its frames and the process's memory when it ended.
+  struct DayFigures {
+    double frameMsP50 = 0.0;
+    double frameMsP99 = 0.0;
+    double rssMb = 0.0;      // resident memory when the day ended
+    double peakRssMb = 0.0;  // the highest resident memory of the run so far
+  };
+
   int levels = 0;
   long frames = 0;
   double wallSeconds = 0.0;
@@ -16,11 +24,17 @@ struct RunReport {
   std::vector<double> reloadMs;  // NextLevel to the first frame of the next day
   // One object per played level, in order: what was played and how it was judged.
   engine::Json days = engine::Json::array();
+  // Index for index with `days`; a day without figures is written without them.
+  std::vector<DayFigures> dayFigures;
 
   // Percentile p (0..100) of the values; 0 when empty.
   static double Percentile(std::vector<double> values, double p);
   // Peak resident memory of this process in MiB (0 where it can't be read).
   static double PeakRssMb();
+  // Resident memory of this process now in MiB (0 where it can't be read).
+  static double RssMb();
+  // The figures of a day that ran `dayFrameMs`, with the memory as it is now.
+  static DayFigures MeasureDay(const std::vector<double>& dayFrameMs);
   std::string ToJson() const;
 };
 

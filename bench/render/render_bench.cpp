@@ -1,5 +1,6 @@
 // Frame cost of a busy portrait scene at 1080x1920 through the real GL backend (offscreen
-// driver), and the CPU cost of one blend-shape morph.
+// driver), the same frames paced as a headless run paces them (each finished before the next,
+// the baseline, against one frame in flight), and the CPU cost of one blend-shape morph.
 //
 //   SDL_VIDEODRIVER=offscreen ./render_bench
 
@@ -140,6 +141,44 @@ void BM_FrameBusyScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameBusyScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Frames of the busy scene as a headless run paces them, per frame of wall time: argument 0
+// waits for each frame to finish before the next is updated (the old pacing, the baseline);
+// argument 1 lets a frame draw while the next is updated and waits one frame behind
+// (GlDevice::EndFrame, what Application::SwapBuffers does headless now).
+void BM_HeadlessFramePacing(benchmark::State& state) {
+  auto window = bench::OpenOffscreenWindow(state);
+  if (!window) return;
+  Application& app = *window;
+  const bool oneInFlight = state.range(0) != 0;
+  {
+    HeadlessRunner runner;
+    SetLogEcho(false);
+    auto rs = app.InstallRenderer(runner.engine());
+    BusyScene scene = Build(300, 50);
+    runner.Step(3);
+    app.device()->Finish();
+    int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      const float w = 50.0f + 50.0f * std::sin(float(frame++) * 0.1f);
+      for (SkinnedMeshRenderer* g : scene.garments) {
+        g->SetBlendShapeWeight(0, w);
+        g->SetBlendShapeWeight(1, 100.0f - w);
+      }
+      runner.Step();
+      if (oneInFlight)
+        app.device()->EndFrame();
+      else
+        app.device()->Finish();
+    }
+    app.device()->Finish();  // the last frame is part of the run
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["frame_ms"] = frame > 0 ? ms / frame : 0.0;
+    SetLogEcho(true);
+  }
+}
+BENCHMARK(BM_HeadlessFramePacing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // One morph of a 5,000-vertex mesh with two shapes in use; argument 1: one shape also bends
 // the normals (which then need renormalising).

@@ -18,7 +18,6 @@
 #include "game/character/character_builder.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/steps_manager.h"
-#include "game/flow/tap_steps.h"
 
 namespace content {
 

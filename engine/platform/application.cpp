@@ -145,8 +145,9 @@ bool Application::PumpEvents(Engine& engine) {
 void Application::SwapBuffers() {
   if (window_ && glContext_) SDL_GL_SwapWindow(window_);
   // The offscreen surface never presents, so nothing else makes the driver retire a frame's
-  // work and the buffers it orphaned (memory grew by the frame): wait for it as a swap does.
-  if (config_.headless && device_) device_->Finish();
+  // work and the buffers it orphaned (memory grew by the frame): wait for it as a swap does,
+  // one frame behind, so this frame draws while the next one is updated.
+  if (config_.headless && device_) device_->EndFrame();
 }
 
 bool Application::RunFrame(Engine& engine, float dt) {

@@ -51,6 +51,12 @@ void LevelManager::RegisterHandsOn(std::string kind, Step& step) {
   handsOn.push_back({std::move(kind), Ref<Step>(&step)});
 }
 
+std::string LevelManager::HandsOnKindOf(const Step* step) const {
+  for (const HandsOnStep& h : handsOn)
+    if (step && h.step.get() == step) return h.kind;
+  return {};
+}
+
 void LevelManager::SkipUnlistedHandsOn() {
   for (HandsOnStep& h : handsOn)
     if (Step* s = h.step.get())

@@ -75,6 +75,8 @@ class LevelManager : public engine::Component {
   // Marks every registered hands-on step whose kind is not in handsOnKinds skipped.
   void SkipUnlistedHandsOn();
   void RegisterHandsOn(std::string kind, Step& step);
+  // The kind `step` was registered under; empty for the steps that are not hands-on.
+  std::string HandsOnKindOf(const Step* step) const;
   // Builds the character, starts the sequencer, hides the hand model unless it should show.
   void StartLevel();
   // Replays the day without saving.

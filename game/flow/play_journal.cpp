@@ -28,9 +28,12 @@ void PlayJournal::BeginDay(int day, int level, bool vip) {
   Current() = std::move(record);
 }
 
-void PlayJournal::StepStarted(const std::string& stepName) {
+void PlayJournal::StepStarted(const std::string& stepName, const std::string& kind) {
   if (!Current()) return;
-  Open()["steps"].push_back({{"name", stepName}, {"verdicts", engine::Json::array()}});
+  engine::Json step{{"name", stepName}};
+  if (!kind.empty()) step["kind"] = kind;
+  step["verdicts"] = engine::Json::array();
+  Open()["steps"].push_back(std::move(step));
 }
 
 void PlayJournal::Verdict(const std::string& zone) {

@@ -15,8 +15,8 @@ class PlayJournal {
   // Opens the record of a level that was just spawned; a record still open is closed first.
   static void BeginDay(int day, int level, bool vip);
   // A step of the open level started (the thrift shop's steps come before any level and are
-  // not recorded).
-  static void StepStarted(const std::string& stepName);
+  // not recorded); a hands-on step also names its kind (hands_on.h).
+  static void StepStarted(const std::string& stepName, const std::string& kind = {});
   // A verdict ("green", "yellow", "red", ...) shown during the step that is running.
   static void Verdict(const std::string& zone);
   // Sets a field of the open level's record; later calls replace earlier ones.

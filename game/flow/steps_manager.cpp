@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/step.h"
 #include "game/flow/utility.h"
@@ -71,7 +72,8 @@ void StepsManager::NextStep() {
   }
   GameObject* ui = ChildOf(stepUI, currentStepIndex);
   step->progressSlider = ui ? ui->GetComponentInChildren<Slider>(true) : nullptr;
-  PlayJournal::StepStarted(stepObject->name);
+  const LevelManager* level = LevelManager::instance.get();
+  PlayJournal::StepStarted(stepObject->name, level ? level->HandsOnKindOf(step) : std::string());
   step->OnStepStart();
 }
 

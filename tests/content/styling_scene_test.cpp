@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/objects.h"
-#include "engine/core/screen.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/virtual_camera.h"
@@ -16,7 +15,6 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
-#include "game/flow/tap_steps.h"
 #include "game/styling/customize_step.h"
 #include "game/thriftshop/intro.h"
 #include "tests/support/game_scene_fixture.h"
@@ -44,7 +42,7 @@ class StylingSceneTest : public hemloft::testing::GameSceneFixture {
     return false;
   }
 
-  // Plays the thrift shop, the intro and the tap steps until the first styling step is up.
+  // Plays the thrift shop, the intro and the hands-on steps until the first styling step is up.
   game::CustomizeStep* PlayToStyling() {
     for (int i = 0; i < 6000; ++i) {
       services.DeliverAll();
@@ -57,8 +55,6 @@ class StylingSceneTest : public hemloft::testing::GameSceneFixture {
         runner.Tap(ScreenCentreOf(*GameObject::Find("Close")));  // day 1 offers the character choice
       } else if (auto* intro = dynamic_cast<game::Intro*>(step); intro && intro->canClick && intro->nextButton) {
         runner.Tap(ScreenCentreOf(*intro->nextButton));
-      } else if (dynamic_cast<game::TapStep*>(step)) {
-        runner.Tap({Screen::width * 0.5f, Screen::height * 0.45f});
       } else if (IsHandsOn(step)) {
         steps->NextStep();  // the hands-on steps are played by their own scene tests
       }

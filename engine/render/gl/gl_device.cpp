@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kPaintedSuffix = "+PaintLayers";
+constexpr const char* kFlatSuffix = "+FlatNormals";
 
 std::uint64_t NextDeviceId() {
   static std::atomic<std::uint64_t> next{1};
@@ -196,6 +197,16 @@ bool GlDevice::Init() {
     auto prog = std::make_unique<Program>();
     prog->id = p;
     programs_[std::string(name)] = std::move(prog);
+    if (gl_shaders::HasFlatVariant(name)) {
+      GLuint flat = Link(gl_shaders::SceneVertex(), gl_shaders::FlatSceneFragment(name), error);
+      if (!flat) {
+        Log("Renderer: shader " + std::string(name) + " without normal map failed: " + error);
+        return false;
+      }
+      auto flatProg = std::make_unique<Program>();
+      flatProg->id = flat;
+      programs_[std::string(name) + kFlatSuffix] = std::move(flatProg);
+    }
     if (!gl_shaders::HasPaintedVariant(name)) continue;
     GLuint painted = Link(gl_shaders::SceneVertex(), gl_shaders::PaintedSceneFragment(name), error);
     if (!painted) {
@@ -272,6 +283,7 @@ bool GlDevice::Init() {
 }
 
 GlDevice::~GlDevice() {
+  if (inFlight_) glDeleteSync(static_cast<GLsync>(inFlight_));
   BeginFrame();  // frees what is already queued
   programs_.clear();
   uiProgram_.reset();
@@ -572,6 +584,11 @@ GlDevice::Program* GlDevice::ProgramFor(const Material& material) {
     auto painted = programs_.find(material.shader() + kPaintedSuffix);
     if (painted != programs_.end()) return painted->second.get();
   }
+  // No normal map set: the flat default would tilt nothing, so nothing is sampled.
+  if (gl_shaders::HasFlatVariant(material.shader()) && !material.GetTexture("_BumpMap")) {
+    auto flat = programs_.find(material.shader() + kFlatSuffix);
+    if (flat != programs_.end()) return flat->second.get();
+  }
   auto it = programs_.find(material.shader());
   if (it != programs_.end()) return it->second.get();
   if (warnedShaders_.find("|" + material.shader() + "|") == std::string::npos) {
@@ -709,6 +726,17 @@ void GlDevice::DrawBatch(const Batch2D& batch, int targetWidth, int targetHeight
 }
 
 void GlDevice::Finish() { glFinish(); }
+
+void GlDevice::EndFrame() {
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (auto* previous = static_cast<GLsync>(inFlight_)) {
+    while (glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(previous);
+  }
+  inFlight_ = fence;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Read-back

@@ -78,6 +78,10 @@ class GlDevice {
 
   // Waits until every command so far has executed (benchmarks time whole frames with it).
   void Finish();
+  // Ends a frame that is not presented: its commands start executing while the caller prepares
+  // the next frame, and the frame before it is waited for, so at most one frame is in flight
+  // (as a presenting swap would keep it) and what it orphaned is retired.
+  void EndFrame();
 
   // Expires when the device is destroyed (holders of a raw pointer check it).
   std::weak_ptr<const void> lifetime() const { return deleteQueue_; }
@@ -111,6 +115,7 @@ class GlDevice {
   int drawCalls_ = 0;
   int triangles_ = 0;
   std::uint64_t frame_ = 0;  // counts BeginFrame calls
+  void* inFlight_ = nullptr;  // the fence of the frame EndFrame left running
   std::string warnedShaders_;
 };
 

@@ -87,6 +87,11 @@ vec3 PaintAlbedo(vec3 albedo) { return albedo; }
 vec3 PaintNormal(vec3 m) { return m; }
 #endif
 
+#ifdef FLAT_NORMALS
+// Without a normal map the flat default would only tilt the normal by a rounding error: the
+// interpolated normal is used as it is and nothing is sampled.
+vec3 NormalFromMap(sampler2D map, vec2 uv, float strength) { return SurfaceNormal(); }
+#else
 vec3 NormalFromSample(vec3 encoded, float strength) {
   vec3 n = SurfaceNormal();
   vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
@@ -101,6 +106,7 @@ vec3 NormalFromSample(vec3 encoded, float strength) {
 vec3 NormalFromMap(sampler2D map, vec2 uv, float strength) {
   return NormalFromSample(PaintNormal(texture(map, uv).xyz), strength);
 }
+#endif
 
 vec3 Shade(vec3 albedo, vec3 n, float smoothness) {
   vec3 v = normalize(uCameraPosition - vWorldPosition);
@@ -273,11 +279,12 @@ void main() {
 
 std::string Join(const char* body) { return std::string(kScenePrelude) + body; }
 
-// The same program with the paint layers compiled in (after the #version line).
-std::string Painted(const std::string& source) {
+// The same program with `define` set (after the #version line).
+std::string Defining(const std::string& source, const char* define) {
   const size_t eol = source.find('\n');
-  return source.substr(0, eol + 1) + "#define PAINT_LAYERS\n" + source.substr(eol + 1);
+  return source.substr(0, eol + 1) + "#define " + define + "\n" + source.substr(eol + 1);
 }
+std::string Painted(const std::string& source) { return Defining(source, "PAINT_LAYERS"); }
 
 }  // namespace
 
@@ -295,6 +302,16 @@ const char* PaintedSceneFragment(std::string_view name) {
   if (name == shaders::kLit) return lit.c_str();
   if (name == shaders::kPattern) return pattern.c_str();
   if (name == shaders::kGlitter) return glitter.c_str();
+  return nullptr;
+}
+
+bool HasFlatVariant(std::string_view name) { return name == shaders::kLit || name == shaders::kPattern; }
+
+const char* FlatSceneFragment(std::string_view name) {
+  static const std::string lit = Defining(Join(kLit), "FLAT_NORMALS"),
+                           pattern = Defining(Join(kPattern), "FLAT_NORMALS");
+  if (name == shaders::kLit) return lit.c_str();
+  if (name == shaders::kPattern) return pattern.c_str();
   return nullptr;
 }
 

@@ -14,6 +14,10 @@ const char* SceneFragment(std::string_view shaderName);
 // other shaders. The device draws with this variant while a material's modes are not all 0.
 bool HasPaintedVariant(std::string_view shaderName);
 const char* PaintedSceneFragment(std::string_view shaderName);
+// Lit and Pattern without their normal map, for materials that set none (the flat default
+// would change nothing a player sees); null for the other shaders.
+bool HasFlatVariant(std::string_view shaderName);
+const char* FlatSceneFragment(std::string_view shaderName);
 const char* UiVertex();
 const char* UiFragment();
 

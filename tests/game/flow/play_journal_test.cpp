@@ -29,6 +29,17 @@ TEST_F(PlayJournalTest, VerdictsLandInTheStepThatShowedThem) {
             R"({"name":"ResizeClothes","verdicts":["red","green"]}],"wrong":1,"balance":120})");
 }
 
+TEST_F(PlayJournalTest, AHandsOnStepNamesItsKind) {
+  PlayJournal::BeginDay(1, 0, false);
+  PlayJournal::StepStarted("Intro");
+  PlayJournal::StepStarted("CutClothes", "cut");
+  PlayJournal::Verdict("yellow");
+  PlayJournal::EndDay(0);
+  const engine::Json& steps = PlayJournal::Days()[0]["steps"];
+  EXPECT_FALSE(steps[0].contains("kind"));
+  EXPECT_EQ(steps[1].dump(), R"({"name":"CutClothes","kind":"cut","verdicts":["yellow"]})");
+}
+
 TEST_F(PlayJournalTest, ALevelLeftWithoutEndingIsClosedByTheNextOne) {
   PlayJournal::BeginDay(1, 0, false);
   PlayJournal::StepStarted("Intro");

@@ -1,0 +1,118 @@
+#include "app/run_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/storage/json.h"
+#include "game/flow/hands_on.h"
+
+namespace {
+
+using app::RunReport;
+
+// A run of `days` played levels: each plays the hands-on kinds given for it (by index into the
+// catalogue's kinds), with memory climbing by `mbPerDay` from 300 MiB.
+class RunReportTest : public ::testing::Test {
+ protected:
+  static engine::Json Day(int day, std::initializer_list<const char*> kinds) {
+    engine::Json steps = engine::Json::array();
+    steps.push_back({{"name", "Intro"}, {"verdicts", engine::Json::array()}});
+    for (const char* kind : kinds)
+      steps.push_back({{"name", std::string("Step_") + kind}, {"kind", kind}, {"verdicts", {"green"}}});
+    steps.push_back({{"name", "Outro"}, {"verdicts", engine::Json::array()}});
+    return {{"day", day}, {"level", day - 1}, {"vip", false}, {"steps", steps}, {"wrong", 0}};
+  }
+
+  void Play(int days, double mbPerDay) {
+    for (int d = 1; d <= days; ++d) {
+      report.days.push_back(Day(d, {d % 2 ? "cut" : "resize", "iron"}));
+      RunReport::DayFigures f;
+      f.frameMsP50 = 10.0;
+      f.frameMsP99 = d == 7 ? 35.0 : 18.0;  // one unsteady day
+      f.rssMb = 290.0 + mbPerDay * d;
+      f.peakRssMb = 300.0 + mbPerDay * d;
+      report.dayFigures.push_back(f);
+    }
+  }
+
+  engine::Json Written() const {
+    std::string error;
+    auto parsed = engine::ParseJson(report.ToJson(), &error);
+    EXPECT_TRUE(parsed) << error;
+    return parsed ? *parsed : engine::Json();
+  }
+
+  RunReport report;
+};
+
+TEST_F(RunReportTest, EachDayCarriesItsFramesAndMemory) {
+  Play(3, 1.5);
+  const engine::Json j = Written();
+  ASSERT_EQ(j["days"].size(), 3u);
+  const engine::Json& second = j["days"][1];
+  EXPECT_EQ(second["day"], 2);  // the journal's own fields stay
+  EXPECT_EQ(second["steps"].size(), 4u);
+  EXPECT_DOUBLE_EQ(second["frame_ms_p50"].get<double>(), 10.0);
+  EXPECT_DOUBLE_EQ(second["frame_ms_p99"].get<double>(), 18.0);
+  EXPECT_DOUBLE_EQ(second["rss_mb"].get<double>(), 293.0);
+  EXPECT_DOUBLE_EQ(second["peak_rss_mb"].get<double>(), 303.0);
+}
+
+TEST_F(RunReportTest, ADayWithoutFiguresIsWrittenAsTheJournalHadIt) {
+  Play(2, 0.0);
+  report.days.push_back(Day(3, {"paint"}));  // ended with the run, before its figures were taken
+  const engine::Json j = Written();
+  ASSERT_EQ(j["days"].size(), 3u);
+  EXPECT_FALSE(j["days"][2].contains("frame_ms_p50"));
+  EXPECT_FALSE(j["days"][2].contains("rss_mb"));
+  EXPECT_TRUE(j["days"][1].contains("rss_mb"));
+}
+
+TEST_F(RunReportTest, MemoryIsComparedBetweenTheTenthAndTheThirtiethDay) {
+  Play(30, 0.5);
+  const engine::Json memory = Written()["memory"];
+  EXPECT_DOUBLE_EQ(memory["day10_mb"].get<double>(), 305.0);
+  EXPECT_DOUBLE_EQ(memory["day30_mb"].get<double>(), 315.0);
+  EXPECT_DOUBLE_EQ(memory["day10_rss_mb"].get<double>(), 295.0);
+  EXPECT_NEAR(memory["growth_pct"].get<double>(), 10.0 / 305.0 * 100.0, 0.001);
+}
+
+TEST_F(RunReportTest, AShortRunNamesOnlyTheDaysItPlayed) {
+  Play(12, 0.5);
+  const engine::Json memory = Written()["memory"];
+  EXPECT_TRUE(memory.contains("day10_mb"));
+  EXPECT_FALSE(memory.contains("day30_mb"));
+  EXPECT_FALSE(memory.contains("growth_pct"));
+  report = RunReport();
+  EXPECT_TRUE(Written()["memory"].empty());  // no day played
+}
+
+TEST_F(RunReportTest, TheUnsteadiestDayIsNamedByItsP99OverP50) {
+  Play(8, 0.0);
+  EXPECT_DOUBLE_EQ(Written()["day_p99_over_p50_max"].get<double>(), 3.5);
+}
+
+TEST_F(RunReportTest, EveryHandsOnKindIsListedWithHowOftenItWasPlayed) {
+  Play(3, 0.0);  // cut on days 1 and 3, resize on day 2, iron every day
+  report.days[1]["steps"].push_back({{"name", "Mystery"}, {"kind", "juggle"}, {"verdicts", engine::Json::array()}});
+  const engine::Json j = Written();
+  const engine::Json& kinds = j["stepKinds"];
+  ASSERT_EQ(kinds.size(), std::size(game::kHandsOnKinds));
+  EXPECT_EQ(kinds["cut"], 2);
+  EXPECT_EQ(kinds["resize"], 1);
+  EXPECT_EQ(kinds["iron"], 3);
+  EXPECT_EQ(kinds["paint"], 0);
+  EXPECT_FALSE(kinds.contains("juggle"));  // not a catalogue kind
+  const engine::Json& missing = j["stepKindsMissing"];
+  EXPECT_EQ(missing.size(), std::size(game::kHandsOnKinds) - 3);
+  for (const engine::Json& kind : missing) EXPECT_EQ(kinds[kind.get<std::string>()], 0) << kind;
+}
+
+TEST(RunReportMemory, ResidentMemoryIsReadAndWithinThePeak) {
+  const double rss = RunReport::RssMb();
+  EXPECT_GT(rss, 0.0);
+  EXPECT_LE(rss, RunReport::PeakRssMb() + 1.0);
+}
+
+}  // namespace
