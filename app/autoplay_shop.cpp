@@ -220,7 +220,7 @@ class ShopPlayer : public StepPlayer {
   }
 
   bool Leave(game::ShopCanvas& shop, AutoplayContext& ctx) {
-    Transform* back = shop.transform().Find("ShopScreen/Back");
+    Transform* back = shop.transform().Find("ShopScreen/BackButton");
     if (auto p = PressablePoint(back ? back->GetComponent<Button>() : nullptr)) {
       ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));
       return true;

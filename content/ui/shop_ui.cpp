@@ -297,7 +297,7 @@ void BuildTab(int i, Shop& shop, Transform& bar, Transform& canvas, Transform& c
   RectTransform& highlight = MakeRect("Highlight", tab, {0.5f, 1.0f}, {0, 6}, {116, 116});
   AddImage(highlight, Sprites::RoundedOutline(58, 7), palette::pink).raycastTarget = false;
   highlight.gameObject().SetActive(false);
-  AddText(MakeRect("Label", tab, {0.5f, 0.0f}, {0, 0}, {120, 40}), info.label, 27, palette::ink,
+  AddText(MakeRect("Label", tab, {0.5f, 0.0f}, {0, 0}, {118, 40}), info.label, 24, palette::ink,
           TextAnchor::MiddleCenter, true);
   tab.gameObject().AddComponent<Button>().onClick.AddListener([shopRef, i] {
     if (game::ShopCanvas* s = shopRef.get()) s->SelectItemPanelType(i);
@@ -476,7 +476,8 @@ Template ShopTemplate() {
     shop.oriDefaultRotation = Quat(1, 0, 0, 0);  // the model's art faces the cameras unturned
     shop.hairBarNum = 0, shop.accBarNum = 1, shop.waistBeltBarNum = 3, shop.hipBeltBarNum = 4;
 
-    engine::Canvas& canvas = MakeCanvas("ShopScreen", &root.transform(), 20);
+    // Under the game's UI canvas: the menu bar and the no-ads panel made there show over it.
+    engine::Canvas& canvas = MakeCanvas("ShopScreen", &root.transform(), -5);
     // Behind everything: a drag anywhere turns the model.
     RectTransform& surface = MakeStretched("TurnSurface", canvas.transform());
     AddImage(surface, nullptr, Color(1, 1, 1, 0.0f));
@@ -498,7 +499,7 @@ Template ShopTemplate() {
     Text& price = AddText(MakeStretched("Price", tag), "$5", 44, Color::white(), TextAnchor::MiddleCenter, true);
     tag.gameObject().AddComponent<game::PriceTagRandomNum>().PriceTagText = price;
 
-    RectTransform& back = MakeRect("Back", canvas.transform(), {0.0f, 1.0f}, {40, -190}, {220, 96});
+    RectTransform& back = MakeRect("BackButton", canvas.transform(), {0.0f, 1.0f}, {40, -190}, {220, 96});
     AddImage(back, Sprites::RoundedRect(48), Color::white());
     AddText(MakeRect("Label", back, {0.5f, 0.5f}, {14, 0}, {180, 90}), "Back", 42, palette::ink, TextAnchor::MiddleCenter,
             true);

@@ -93,7 +93,11 @@ void ShopCanvas::Start() {
   if (Animator* f = fader.get()) f->SetTrigger("fadeOut");
   TurnOffAllCameras();
   TurnOffAllItemPanels();
-  SelectItemPanelType(0);
+  // The first tab on the bar: a hidden one must not open its sheet without its button.
+  int first = 0;
+  while (first + 1 < int(barSelection.size()) && barSelection[size_t(first)] && !barSelection[size_t(first)]->activeSelf())
+    ++first;
+  SelectItemPanelType(first);
 }
 
 void ShopCanvas::OnDestroy() {
