@@ -20,7 +20,9 @@
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
@@ -75,7 +77,7 @@ const TabInfo kTabs[kShopTabCount] = {
     {"Fabric", Kind::fabric, CustomizeStates::topState, {0, 1.25f, -2.6f}, {0, 0.68f, 0}},
     {"Colour", Kind::colour, CustomizeStates::topState, {0, 1.25f, -2.6f}, {0, 0.68f, 0}},
     {"Pose", Kind::pose, CustomizeStates::selectionState, {0, 1.3f, -3.9f}, {0, 0.3f, 0}},
-    {"Backdrop", Kind::backdrop, CustomizeStates::selectionState, {0, 1.3f, -3.9f}, {0, 0.3f, 0}},
+    {"Scene", Kind::backdrop, CustomizeStates::selectionState, {0, 1.3f, -3.9f}, {0, 0.3f, 0}},
 };
 
 OptionIcon Icon(std::shared_ptr<Sprite> sprite) { return OptionIcon{std::move(sprite), nullptr, false}; }
@@ -126,6 +128,26 @@ std::shared_ptr<Sprite> SelectRewardSprite() {
     return c.ToSprite("SelectReward");
   }();
   return s;
+}
+
+Color Swatch(const std::shared_ptr<Texture>& texture, Color tint) {
+  auto* t = dynamic_cast<Texture2D*>(texture.get());
+  const Color c = t ? t->GetPixelBilinear(0.5f, 0.5f) : Color::white();
+  return Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, 1.0f);
+}
+
+int NearestColour(const std::shared_ptr<Material>& material) {
+  if (!material) return 0;
+  const Color own = Swatch(material->mainTexture(), material->color());
+  const auto& options = StylingColourTextures();
+  int best = 0;
+  float bestDistance = 1e9f;
+  for (int i = 0; i < int(options.size()); ++i) {
+    const Color c = Swatch(options[size_t(i)], Color::white());
+    const float d = (c.r - own.r) * (c.r - own.r) + (c.g - own.g) * (c.g - own.g) + (c.b - own.b) * (c.b - own.b);
+    if (d < bestDistance) best = i, bestDistance = d;
+  }
+  return best;
 }
 
 GameObject& Worn(const std::string& name, Transform& model, std::shared_ptr<Mesh> mesh) {
@@ -447,7 +469,9 @@ Template ShopTemplate() {
     auto& editor = root.AddComponent<game::BottomAndTop>();
     editor.customizeStep = styling;
     editor.characterClothe = clothe;
-    for (int c = 0; c < kCharacterCount; ++c) editor.clotheColorList.push_back({{c % 12, (c + 5) % 12}});
+    // A fabric tried on keeps the colour option closest to each piece's own.
+    const int topColour = NearestColour(DefaultOutfit().topMaterial), bottomColour = NearestColour(DefaultOutfit().bottomMaterial);
+    for (int c = 0; c < kCharacterCount; ++c) editor.clotheColorList.push_back({{topColour, bottomColour}});
 
     GameObject& photoObject = GameObject::Create("ShopPhoto", &root.transform());
     auto& photo = photoObject.AddComponent<game::PhotoMode>();
@@ -491,9 +515,9 @@ Template ShopTemplate() {
     };
 
     // The title between the menu bar's buttons, with a sale tag.
-    RectTransform& title = MakeRect("Title", canvas.transform(), {0.5f, 1.0f}, {-30, -52}, {300, 110});
+    RectTransform& title = MakeRect("Title", canvas.transform(), {0.5f, 1.0f}, {-45, -52}, {240, 110});
     AddText(title, "Shop", 76, palette::ink, TextAnchor::MiddleCenter, true);
-    RectTransform& tag = MakeRect("PriceTag", canvas.transform(), {0.5f, 1.0f}, {150, -62}, {130, 76});
+    RectTransform& tag = MakeRect("PriceTag", canvas.transform(), {0.5f, 1.0f}, {155, -64}, {120, 72});
     tag.SetLocalEulerAngles({0.0f, 0.0f, -10.0f});
     AddImage(tag, Sprites::RoundedRect(30), palette::pink).raycastTarget = false;
     Text& price = AddText(MakeStretched("Price", tag), "$5", 44, Color::white(), TextAnchor::MiddleCenter, true);
@@ -516,6 +540,11 @@ Template ShopTemplate() {
 
     RectTransform& bar = MakeRect("Tabs", canvas.transform(), {0.5f, 0.0f}, {0, kSheetHeight + kBanner + 8},
                                   {1070, kTabBarHeight});
+    // A soft band behind the tabs keeps their labels readable over the model.
+    AddImage(MakeRect("Band", canvas.transform(), {0.5f, 0.0f}, {0, kSheetHeight + kBanner - 10}, {1080, kTabBarHeight + 30}),
+             Sprites::SoftGradient(), Color(1.0f, 0.96f, 0.92f, 0.85f))
+        .raycastTarget = false;
+    bar.transform().SetAsLastSibling();
     auto& row = bar.gameObject().AddComponent<HorizontalLayoutGroup>();
     row.spacing = 8.0f;
     row.childAlignment = TextAnchor::MiddleCenter;
