@@ -75,7 +75,7 @@ class ShopSceneTest : public hemloft::testing::GameSceneFixture {
     runner.Tap(ScreenCentreOf(*shop().barSelection[size_t(tab)]));
     runner.RunFor(1.2f);
   }
-  game::ItemPurchase& Items(int tab) { return *shop().itemPanel[size_t(tab)]->GetComponentInChildren<game::ItemPurchase>(); }
+  game::ItemPurchase& Items(int tab) { return *shop().itemPanel[size_t(tab)]->GetComponentInChildren<game::ItemPurchase>(true); }
   game::ItemLockedState& Item(int tab, int index) { return *Items(tab).Item(index); }
   void TapItem(int tab, int index) {
     runner.Tap(ScreenCentreOf(Item(tab, index).gameObject()));
@@ -417,7 +417,11 @@ TEST_F(ShopSceneTest, WhatTheShopSoldIsUnlockedInTheNextLevelsStyling) {
   OpenTab(colour);
   TapItem(colour, 6);
   TapBuy(colour);
-  runner.Tap(ScreenCentreOf(shop().transform().Find("ShopScreen/BackButton")->gameObject()));
+  ASSERT_TRUE(Owned(fabric).activeSelf());
+  ASSERT_TRUE(Owned(colour).activeSelf());
+  Transform* back = shop().transform().Find("ShopScreen/BackButton");
+  ASSERT_NE(back, nullptr);
+  runner.Tap(ScreenCentreOf(back->gameObject()));
   runner.Step();
   // The next day: the registry reads the saved lists again; the level is picked.
   runner.engine().LoadSceneNow(1);
@@ -427,30 +431,32 @@ TEST_F(ShopSceneTest, WhatTheShopSoldIsUnlockedInTheNextLevelsStyling) {
     runner.Step();
   }
   ASSERT_NE(game::LevelManager::instance.get(), nullptr) << "no level was picked";
-  runner.Step();
-  int checked = 0;
-  for (game::CustomizeStep* step : FindObjectsOfType<game::CustomizeStep>(true)) {
-    GameObject* fabrics = step->topTex ? step->topTex.get() : step->botTex ? step->botTex.get() : step->dresTex.get();
-    GameObject* colours = step->topCol ? step->topCol.get() : step->botCol ? step->botCol.get() : step->dressCol.get();
-    if (!fabrics || !colours) continue;
-    SCOPED_TRACE(step->gameObject().name);
-    // The sheet reads its badges when it shows.
-    Transform* sheet = &fabrics->transform();
-    while (sheet && !sheet->Find("Done")) sheet = sheet->parent();
-    ASSERT_NE(sheet, nullptr);
-    sheet->gameObject().SetActive(true);
-    runner.Step();
-    auto lockOf = [](GameObject* group, int index) {
-      return group->transform().GetChild(index).GetComponent<game::ItemLockedState>();
-    };
-    EXPECT_FALSE(lockOf(fabrics, 4)->LockedState());
-    EXPECT_FALSE(lockOf(fabrics, 4)->lockedObj->activeSelf());
-    EXPECT_TRUE(lockOf(fabrics, 7)->LockedState()) << "not bought";
-    EXPECT_FALSE(lockOf(colours, 6)->LockedState());
-    EXPECT_TRUE(lockOf(colours, 9)->LockedState()) << "not bought";
-    ++checked;
+  // On to the level's first styling step (the hands-on steps are played by their own tests).
+  game::CustomizeStep* step = nullptr;
+  for (int i = 0; i < 200 && !step; ++i) {
+    services.DeliverAll();
+    runner.RunFor(0.3f);
+    game::StepsManager* steps = game::StepsManager::instance.get();
+    ASSERT_NE(steps, nullptr);
+    step = dynamic_cast<game::CustomizeStep*>(steps->GetCurrentStep());
+    if (!step) steps->NextStep();
   }
-  EXPECT_GE(checked, 1) << "the level has a garment styling step";
+  ASSERT_NE(step, nullptr) << "the level has a styling step";
+  runner.RunFor(1.5f);  // the step opens its category
+  GameObject* fabrics = step->topTex ? step->topTex.get() : step->botTex ? step->botTex.get() : step->dresTex.get();
+  GameObject* colours = step->topCol ? step->topCol.get() : step->botCol ? step->botCol.get() : step->dressCol.get();
+  ASSERT_TRUE(fabrics && colours) << step->gameObject().name << " styles a garment";
+  ASSERT_TRUE(fabrics->activeInHierarchy());
+  auto lockOf = [](GameObject* group, int index) -> game::ItemLockedState& {
+    return *group->transform().GetChild(index).GetComponent<game::ItemLockedState>();
+  };
+  EXPECT_FALSE(lockOf(fabrics, 4).LockedState());
+  EXPECT_FALSE(lockOf(fabrics, 4).lockedObj->activeSelf());
+  EXPECT_TRUE(lockOf(fabrics, 7).LockedState()) << "not bought";
+  EXPECT_TRUE(lockOf(fabrics, 7).lockedObj->activeSelf());
+  EXPECT_FALSE(lockOf(colours, 6).LockedState());
+  EXPECT_TRUE(lockOf(colours, 9).LockedState()) << "not bought";
 }
+
 
 }  // namespace
