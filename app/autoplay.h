@@ -32,6 +32,7 @@ class AutoplayDriver {
   std::mt19937 rng_;
   PointerScript pointer_;
   int waitFrames_ = 30;
+  int sideTripDay_ = -1;
   // Asked in order; the publisher's screens and open panels come before the steps under them.
   std::vector<std::unique_ptr<StepPlayer>> players_;
 };
@@ -50,6 +51,8 @@ std::unique_ptr<StepPlayer> MakeLineCutPlayer();
 std::unique_ptr<StepPlayer> MakeResizePlayer();
 // The room opened from the thrift shop before some days, and its upgrades.
 std::unique_ptr<StepPlayer> MakeRoomPlayer();
+// The shop opened from the thrift shop on some days: tabs, try-ons and a purchase or two.
+std::unique_ptr<StepPlayer> MakeShopPlayer();
 // The styling sub-steps: turning the model, options (free, priced, rewarded) and finishing.
 std::unique_ptr<StepPlayer> MakeStylingPlayer();
 // The feed between days, the photo shoot and the recap.

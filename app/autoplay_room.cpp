@@ -30,7 +30,7 @@ class RoomPlayer : public StepPlayer {
     if (!intro || !intro->canClick || intro == decided_.get()) return false;
     decided_ = intro;
     const bool go = game::GameManager::instance && game::GameManager::instance->levelCount > 0 && ctx.Chance(0.45);
-    if (!go) return false;
+    if (!go || !ClaimSideTrip(ctx)) return false;
     GameObject* button = GameObject::Find("RoomButton");
     if (auto p = PressablePoint(button ? button->GetComponent<Button>() : nullptr)) {
       bought_ = false;

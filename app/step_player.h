@@ -26,11 +26,16 @@ struct AutoplayContext {
   publisher::LocalServices* services = nullptr;
   // Frames the bot idles before it is asked again (a person looking at the screen).
   int waitFrames = 0;
+  // The day (level count) a side trip from the thrift screen (the room, the shop) was made on.
+  int* sideTripDay = nullptr;
 
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   float Between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 };
+
+// One side trip from the thrift screen per day: true for the first player to ask on a day.
+bool ClaimSideTrip(AutoplayContext& ctx);
 
 // The centre of a button on screen, when it can be pressed now.
 std::optional<engine::Vec2> PressablePoint(engine::Selectable* button);

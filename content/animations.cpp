@@ -88,6 +88,9 @@ std::shared_ptr<const AnimatorController> CharacterController() {
       g.transform().localPosition = p;
     }));
     c->AddAnyStateTransition("Happy").If("start");
+    // The shop: standing at ease when it opens and again when a tab puts her own look back.
+    c->AddAnyStateTransition("Idle").If("shopIdle");
+    c->AddAnyStateTransition("Idle").If("goBackShopIdle");
     c->AddTransition("Happy", "Idle").ExitTime(1.0f);
     AddPhotoStates(*c);
     return c;

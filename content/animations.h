@@ -11,7 +11,8 @@ namespace content {
 std::shared_ptr<const engine::AnimatorController> FaderController();
 // The day transition: covers the screen when shown; "out" wipes it away.
 std::shared_ptr<const engine::AnimatorController> TransitionController();
-// The model's body: idles, "start" makes a small happy hop.
+// The model's body: idles, "start" makes a small happy hop; "shopIdle" and "goBackShopIdle"
+// return her to the idle.
 std::shared_ptr<const engine::AnimatorController> CharacterController();
 
 }  // namespace content

@@ -205,6 +205,8 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.mainGameEnvironment = mainGame;
   gm.menuEnvironment = menu;
   gm.thriftShop = thrift;
+  // The shop stands in the menu room; the thrift shop's street must not show round it.
+  gm.deactiveObjects.emplace_back(thrift);
   gm.materialLibrary = [](const std::string& name) { return FabricByName(name); };
   const LevelHeader header = BuildLevelHeader(ui.transform());
   gm.levelTracker = header.levelTracker;

@@ -11,6 +11,7 @@
 #include "content/art/belts.h"
 #include "content/art/character_parts.h"
 #include "content/art/fabrics.h"
+#include "content/templates/styling_options.h"
 #include "content/templates/templates.h"
 #include "content/ui/avatar_panel.h"
 #include "content/ui/customize_panels.h"
@@ -517,6 +518,23 @@ void AddStylingSteps(GameObject& root, const StepLists& lists, game::LevelManage
 void AddRestyleSteps(const StepLists& lists, game::LevelManager& runtime, Transform& model, Vec3 full, Vec3 fullLook) {
   runtime.RegisterHandsOn("restyleTop", AddRestyleStep(true, runtime, model, lists, full, fullLook));
   runtime.RegisterHandsOn("restyleBottom", AddRestyleStep(false, runtime, model, lists, full, fullLook));
+}
+
+}  // namespace content
+
+namespace content {
+
+game::CustomizeStep::Materials StylingTextureOptions() { return TextureOptions(); }
+std::vector<OptionIcon> StylingTextureIcons() { return TextureIcons(); }
+const game::CustomizeStep::Textures& StylingColourTextures() { return ColourTextures("Cotton"); }
+std::vector<OptionIcon> StylingColourIcons() { return ColourIcons(); }
+
+void AddStylingColourFamilies(game::CustomizeStep& step) {
+  step.colorTextures = ColourTextures("Cotton");
+  step.dantelleColorTextures = ColourTextures("Dantelle");
+  step.organzaColorTextures = ColourTextures("Organza");
+  step.glitterColorTextures = ColourTextures("Glitter");
+  for (const auto& p : PatternTextures()) step.patternTextures.push_back(p);
 }
 
 }  // namespace content

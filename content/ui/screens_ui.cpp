@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/ui/shop_ui.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -159,24 +160,6 @@ Template NotEnoughMoneyTemplate() {
     rect.gameObject().AddComponent<CanvasGroup>();
     root.AddComponent<game::AutoDelete>();
     rect.gameObject().AddComponent<Animator>(NoticeController());
-  }};
-}
-
-Template ShopTemplate() {
-  return Template{"Shop", [](GameObject& root) {
-    Canvas& canvas = MakeCanvas("ShopCanvas", &root.transform(), 20);
-    RectTransform& panel = MakeStretched("Panel", canvas.transform());
-    AddImage(panel, nullptr, palette::cream);
-    AddText(MakeRect("Title", panel, {0.5f, 1.0f}, {0, -200}, {900, 140}), "Shop", 96, palette::ink,
-            TextAnchor::MiddleCenter, true);
-    AddText(MakeRect("Note", panel, {0.5f, 0.5f}, {0, 0}, {860, 300}),
-            "New looks arrive here soon.", 54, palette::ink, TextAnchor::MiddleCenter, false);
-    RectTransform& back = MakeRect("BackButton", panel, {0.5f, 0.0f}, {0, 260}, {520, 150});
-    AddImage(back, Sprites::RoundedRect(60), palette::pink);
-    AddText(MakeStretched("Label", back), "Back", 64, Color(1, 1, 1, 1), TextAnchor::MiddleCenter, true);
-    back.gameObject().AddComponent<Button>().onClick.AddListener([] {
-      if (auto* gm = game::GameManager::instance.get()) gm->OutShop();
-    });
   }};
 }
 

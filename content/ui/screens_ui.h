@@ -17,7 +17,4 @@ void BuildManagerScreens(game::GameManager& gm, engine::Transform& canvas);
 // A short "not enough money" notice that removes itself.
 engine::Template NotEnoughMoneyTemplate();
 
-// The shop screen: a title and a back button that returns to the thrift shop.
-engine::Template ShopTemplate();
-
 }  // namespace content

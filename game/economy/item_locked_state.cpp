@@ -27,8 +27,6 @@ void ItemLockedState::OnEnable() {
   indexValue = transform().GetSiblingIndex();
   GameManager* gm = GameManager::instance.get();
   UnlockableItems* registry = UnlockableItems::instance.get();
-  if (gm && gm->isShop && state == CustomizeStates::hipBeltState && registry)
-    indexValue = indexValue - registry->hipBeltListCount + 1;
   if (GameObject* overlay = lockedObj.get()) costText = overlay->GetComponentInChildren<Text>(true);
 
   if (registry) {

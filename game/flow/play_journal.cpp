@@ -13,6 +13,10 @@ std::optional<engine::Json>& Current() {
   static std::optional<engine::Json> day;
   return day;
 }
+engine::Json& BeforeNextDay() {
+  static engine::Json fields = engine::Json::object();
+  return fields;
+}
 }  // namespace
 
 engine::Json& PlayJournal::Open() { return *Current(); }
@@ -25,6 +29,8 @@ void PlayJournal::BeginDay(int day, int level, bool vip) {
   record["vip"] = vip;
   record["steps"] = engine::Json::array();
   record["wrong"] = 0;
+  for (auto& [key, value] : BeforeNextDay().items()) record[key] = value;
+  BeforeNextDay() = engine::Json::object();
   Current() = std::move(record);
 }
 
@@ -49,6 +55,10 @@ void PlayJournal::SetField(const std::string& key, engine::Json value) {
   Open()[key] = std::move(value);
 }
 
+void PlayJournal::SetFieldOfNextDay(const std::string& key, engine::Json value) {
+  BeforeNextDay()[key] = std::move(value);
+}
+
 void PlayJournal::EndDay(int wrong) {
   if (!Current()) return;
   Open()["wrong"] = wrong;
@@ -61,6 +71,7 @@ const engine::Json& PlayJournal::Days() { return Closed(); }
 void PlayJournal::Clear() {
   Closed() = engine::Json::array();
   Current().reset();
+  BeforeNextDay() = engine::Json::object();
 }
 
 }  // namespace game

@@ -21,6 +21,9 @@ class PlayJournal {
   static void Verdict(const std::string& zone);
   // Sets a field of the open level's record; later calls replace earlier ones.
   static void SetField(const std::string& key, engine::Json value);
+  // Sets a field of the next level's record: something done on the thrift screen before the
+  // level was picked (a visit to the shop). Later calls replace earlier ones.
+  static void SetFieldOfNextDay(const std::string& key, engine::Json value);
   // Closes the open level's record with the wrong-result count at its end.
   static void EndDay(int wrong);
 

@@ -87,6 +87,9 @@ void BottomAndTop::GoBackDefault() {
     step->targetModel = nullptr;
     step->currentState = 0;
   }
+  // A fabric tried on replaced the garments' materials: their own go back on first.
+  if (auto* top = RendererOf(Garment(1)); top && !TopMaterial.empty()) top->SetSharedMaterials(TopMaterial);
+  if (auto* bottom = RendererOf(Garment(0)); bottom && !BottomMaterial.empty()) bottom->SetSharedMaterials(BottomMaterial);
   if (auto* top = RendererOf(Garment(1))) {
     top->material()->SetMainTexture(defaultTopTexture);
     top->material()->SetColor(defaultTopColor);

@@ -39,8 +39,10 @@ void ResetAllBadges() {
   for (ItemLockedState* s : FindObjectsOfType<ItemLockedState>()) s->ResetLocked();
 }
 
-// Saves one outfit choice and notes it in the run's journal of the level.
+// Saves one outfit choice and notes it in the run's journal of the level. The shop only tries
+// things on its own model: the outfit of the next level stays as the player chose it.
 void SaveOutfit(std::string_view key, int value) {
+  if (InShop()) return;
   Prefs::SetInt(key, value);
   Json styled = Json::object();
   for (std::string_view k : keys::kOutfitKeys) styled[std::string(k)] = Prefs::GetInt(k, 0);
@@ -297,6 +299,14 @@ void CustomizeStep::WornChange(Worn kind, int index) {
                       : kind == Worn::waist     ? waist.get()
                                                 : hip.get();
   GameManager* gm = GM();
+  if (InShop()) {
+    // A try-on: locked items show too, and nothing is offered or paid here (the shop's buy
+    // button does that).
+    ShowWorn(kind, index);
+    isRewarded = false;
+    if (gm) gm->isChanging = false;
+    return;
+  }
   bool flagged = !WornLocked(currentState, index);
   if (gm) gm->isFlagged = flagged;
   const bool restoring = info.changingGuard && gm && gm->isChanging;

@@ -24,7 +24,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/item_locked_state.h"
+#include "game/economy/item_purchase.h"
+#include "game/economy/shop_canvas.h"
+#include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/clothe_selection.h"
 #include "game/thriftshop/intro.h"
@@ -271,6 +276,57 @@ TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
   AddStepWidgets(widgets, "IntroCanvas", {"TargetPictureCard", "DialogueBox", "DayButton"});
   ExpectApart(widgets, false);
   Shot("level-intro");
+}
+
+TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
+  store.SetInt(std::string(game::keys::levelCount), 1);
+  store.SetInt(std::string(game::keys::ToUnlock), 3);
+  runner.engine().LoadSceneNow(1);
+  ASSERT_TRUE(runner.StepUntil([&] {
+    auto* intro = dynamic_cast<game::NewIntro*>(CurrentStep());
+    return intro && intro->canClick;
+  }, 900));
+  runner.Tap(hemloft::testing::ScreenCentreOf(*GameObject::Find("ShopButton")));
+  runner.RunFor(1.5f);
+  game::ShopCanvas* shop = game::ShopCanvas::instance.get();
+  ASSERT_NE(shop, nullptr);
+  Prefs::SetInt(game::keys::balance, 400);
+  game::UpgradeManager::instance->SyncLocalVariables();
+  auto items = [shop](int tab) { return shop->itemPanel[size_t(tab)]->GetComponentInChildren<game::ItemPurchase>(); };
+  auto tap = [this](GameObject& g) {
+    runner.Tap(hemloft::testing::ScreenCentreOf(g));
+    runner.RunFor(1.2f);
+  };
+  Transform& screen = *shop->transform().Find("ShopScreen");
+  for (int tab : {0, 5, 8}) {
+    tap(*shop->barSelection[size_t(tab)]);
+    game::ItemPurchase* panel = items(tab);
+    tap(panel->Item(tab == 5 ? 4 : tab == 8 ? 3 : 4)->gameObject());  // a priced one: the buy button shows
+    std::vector<Widget> widgets;
+    AddFrame(widgets);
+    for (const char* name : {"Title", "PriceTag", "BackButton", "Tabs"}) Add(widgets, name, &screen.Find(name)->gameObject());
+    Transform& sheet = shop->itemPanel[size_t(tab)]->transform();
+    Add(widgets, "Heading", &sheet.Find("Heading")->gameObject());
+    Add(widgets, "Buy", panel->button.get());
+    Add(widgets, "Items", &panel->gameObject());
+    SCOPED_TRACE(shop->itemPanel[size_t(tab)]->name);
+    ExpectApart(widgets, false);
+    // The tabs sit on the sheet's top edge, not over its content.
+    Box tabs = Footprint(screen.Find("Tabs")->gameObject()), heading = Footprint(sheet.Find("Heading")->gameObject());
+    EXPECT_GE(tabs.y0, heading.y1);
+    Shot(std::string("shop-") + shop->itemPanel[size_t(tab)]->name);
+  }
+  // Bought: the owned label where the button was.
+  tap(*items(8)->button);
+  EXPECT_TRUE(items(8)->ownedText->activeSelf());
+  Shot("shop-bought");
+  tap(screen.Find("BackButton")->gameObject());
+  ASSERT_TRUE(runner.StepUntil([&] {
+    auto* intro = dynamic_cast<game::NewIntro*>(CurrentStep());
+    return intro && intro->canClick;
+  }, 900));
+  runner.RunFor(1.0f);
+  Shot("thrift-after-shop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
