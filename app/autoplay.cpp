@@ -27,6 +27,7 @@ bool ClaimSideTrip(AutoplayContext& ctx) {
 AutoplayDriver::AutoplayDriver(Engine& engine, unsigned seed, publisher::LocalServices* services)
     : engine_(engine), services_(services), rng_(seed) {
   players_.push_back(MakePublisherPlayer());
+  players_.push_back(MakeNoAdsPlayer());
   players_.push_back(MakeCharacterChoicePlayer());
   players_.push_back(MakeFeedPlayer());
   players_.push_back(MakeRoomPlayer());

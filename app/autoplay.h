@@ -53,6 +53,8 @@ std::unique_ptr<StepPlayer> MakeResizePlayer();
 std::unique_ptr<StepPlayer> MakeRoomPlayer();
 // The shop opened from the thrift shop on some days: tabs, try-ons and a purchase or two.
 std::unique_ptr<StepPlayer> MakeShopPlayer();
+// Closes the notice that no video was ready, wherever an offer raised it.
+std::unique_ptr<StepPlayer> MakeNoAdsPlayer();
 // The styling sub-steps: turning the model, options (free, priced, rewarded) and finishing.
 std::unique_ptr<StepPlayer> MakeStylingPlayer();
 // The feed between days, the photo shoot and the recap.

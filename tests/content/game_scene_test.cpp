@@ -4,6 +4,8 @@
 
 #include "app/autoplay.h"
 #include "content/content.h"
+#include "content/ui/menu_ui.h"
+#include "game/economy/no_available_ads.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/core/scene_manager.h"
@@ -61,6 +63,27 @@ TEST_F(GameSceneTest, ThreeDaysPlayEndToEndAndSaveTheirKeys) {
   }
   EXPECT_EQ(services.CallsOf("MissionComplete").size(), 3u);
   EXPECT_EQ(GetRootObjects().size() > 0, true);
+}
+
+TEST_F(GameSceneTest, TheBotClosesTheNoVideoNoticeWhereverAnOfferRaisedItAndPlaysOn) {
+  services.rewardedReady = false;
+  runner.engine().LoadSceneNow(1);
+  gameLoads = 1;
+  for (int i = 0; i < 90; ++i) runner.Step();
+  // As the room's and the character choice's offers raise it: a canvas of its own.
+  Instantiate(content::NoAdsTemplate());
+  runner.Step();
+  ASSERT_FALSE(FindObjectsOfType<game::NoAvailableAds>().empty());
+  for (int i = 0; i < 600 && !FindObjectsOfType<game::NoAvailableAds>().empty(); ++i) {
+    services.DeliverAll();
+    bot.BeforeFrame();
+    runner.Step();
+  }
+  EXPECT_TRUE(FindObjectsOfType<game::NoAvailableAds>().empty());
+  // With no video ever ready, every rewarded offer the bot makes ends at the notice; the day
+  // still plays through to the next.
+  ASSERT_TRUE(PlayUntilGameLoads(2, 20000)) << "the day did not finish with no videos ready";
+  EXPECT_EQ(store.GetInt("levelCount"), 1);
 }
 
 TEST_F(GameSceneTest, MouseSwipeAndClickPickTheGarmentInFront) {
