@@ -10,6 +10,7 @@
 
 #include "app/assets_dir.h"
 #include "app/autoplay.h"
+#include "app/frame_label.h"
 #include "app/output_paths.h"
 #include "app/run_report.h"
 #include "content/content.h"
@@ -202,6 +203,7 @@ int RunGame(const Options& options) {
       last = now;
       const auto frameStart = Clock::now();
       const bool loadingBefore = reloadFramesLeft >= 0;
+      const FrameLabel label = options.report ? CurrentFrameLabel() : FrameLabel{};
       engine.Frame(dt);
       // After the last day the run goes on a moment, so the picture shows the new day, not the fade.
       if (options.autoplay && report.levels >= options.days && reloadFramesLeft < 0 && settleFrames < 0)
@@ -221,6 +223,10 @@ int RunGame(const Options& options) {
       const double frameMs = MsSince(frameStart);
       report.frameMs.push_back(frameMs);
       dayFrameMs.push_back(frameMs);
+      if (options.report) {
+        report.frameMsByStep[label.step].push_back(frameMs);
+        report.frameMsByScreen[label.screen].push_back(frameMs);
+      }
       ++report.frames;
       // A level's record closes when it ends: that day's figures are taken then.
       if (game::PlayJournal::Days().size() > report.dayFigures.size()) {

@@ -94,6 +94,24 @@ void AddMemory(const std::vector<RunReport::DayFigures>& figures, engine::Json& 
   out["memory"] = std::move(memory);
 }
 
+// Per group: its frame count, p50, p99 and max, and how many of its frames were slower than the
+// whole run's p99 (where the slowest 1% come from).
+engine::Json FrameGroups(const std::map<std::string, std::vector<double>>& groups, double slowMs) {
+  engine::Json out = engine::Json::object();
+  for (const auto& [name, ms] : groups) {
+    if (ms.empty()) continue;
+    long slow = 0;
+    for (double m : ms) slow += m > slowMs ? 1 : 0;
+    out[name.empty() ? std::string("between steps") : name] = {
+        {"frames", long(ms.size())},
+        {"p50", Round3(RunReport::Percentile(ms, 50))},
+        {"p99", Round3(RunReport::Percentile(ms, 99))},
+        {"max", Round3(*std::max_element(ms.begin(), ms.end()))},
+        {"over_run_p99", slow}};
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RunReport::ToJson() const {
@@ -115,6 +133,9 @@ std::string RunReport::ToJson() const {
   for (const DayFigures& f : dayFigures)
     if (f.frameMsP50 > 0.0) worst = std::max(worst, f.frameMsP99 / f.frameMsP50);
   j["day_p99_over_p50_max"] = round3(worst);
+  const double runP99 = Percentile(frameMs, 99);
+  j["frames_by_step"] = FrameGroups(frameMsByStep, runP99);
+  j["frames_by_screen"] = FrameGroups(frameMsByScreen, runP99);
   AddMemory(dayFigures, j);
   AddStepKinds(days, j);
   engine::Json annotated = days;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct RunReport {
   double wallSeconds = 0.0;
   std::vector<double> frameMs;
   std::vector<double> reloadMs;  // NextLevel to the first frame of the next day
+  // The same frames grouped by the step that ran and by the screen shown (frame_label.h), so the
+  // report shows where the slow ones are.
+  std::map<std::string, std::vector<double>> frameMsByStep, frameMsByScreen;
   // One object per played level, in order: what was played and how it was judged.
   engine::Json days = engine::Json::array();
   // Index for index with `days`; a day without figures is written without them.

@@ -93,6 +93,30 @@ TEST_F(RunReportTest, TheUnsteadiestDayIsNamedByItsP99OverP50) {
   EXPECT_DOUBLE_EQ(Written()["day_p99_over_p50_max"].get<double>(), 3.5);
 }
 
+TEST_F(RunReportTest, FramesAreGroupedByStepAndScreenWithTheRunsSlowestCounted) {
+  // 99 quick frames in the shop and one slow one while printing: the run's p99 lies between, so
+  // only the print frame counts as one of the slowest.
+  for (int i = 0; i < 99; ++i) {
+    report.frameMs.push_back(5.0);
+    report.frameMsByStep["NewIntro"].push_back(5.0);
+    report.frameMsByScreen["thrift shop"].push_back(5.0);
+  }
+  report.frameMs.push_back(80.0);
+  report.frameMsByStep["Printing"].push_back(80.0);
+  report.frameMsByStep[""];  // a group that never got a frame is left out
+  report.frameMsByScreen["level"].push_back(80.0);
+  const engine::Json j = Written();
+  const engine::Json& steps = j["frames_by_step"];
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps["NewIntro"]["frames"], 99);
+  EXPECT_DOUBLE_EQ(steps["NewIntro"]["p99"].get<double>(), 5.0);
+  EXPECT_EQ(steps["NewIntro"]["over_run_p99"], 0);
+  EXPECT_EQ(steps["Printing"]["over_run_p99"], 1);
+  EXPECT_DOUBLE_EQ(steps["Printing"]["max"].get<double>(), 80.0);
+  EXPECT_EQ(j["frames_by_screen"]["level"]["over_run_p99"], 1);
+  EXPECT_EQ(j["frames_by_screen"]["thrift shop"]["frames"], 99);
+}
+
 TEST_F(RunReportTest, EveryHandsOnKindIsListedWithHowOftenItWasPlayed) {
   Play(3, 0.0);  // cut on days 1 and 3, resize on day 2, iron every day
   report.days[1]["steps"].push_back({{"name", "Mystery"}, {"kind", "juggle"}, {"verdicts", engine::Json::array()}});
