@@ -150,7 +150,8 @@ int RunGame(const Options& options) {
   int exitCode = 0;
   {
     engine::Engine engine;
-    if (hasWindow) application.InstallRenderer(engine);
+    std::shared_ptr<engine::RenderSystem> renderer;
+    if (hasWindow) renderer = application.InstallRenderer(engine);
 
     publisher::LocalServicesConfig adConfig;
     // The package keeps no progress of its own: it asks for the days the game has saved as done
@@ -226,6 +227,14 @@ int RunGame(const Options& options) {
       if (options.report) {
         report.frameMsByStep[label.step].push_back(frameMs);
         report.frameMsByScreen[label.screen].push_back(frameMs);
+        if (renderer) {
+          const engine::RenderSystem::Stats& drawn = renderer->lastFrameStats();
+          RunReport::DrawTotals& d = report.drawsByStep[label.step];
+          d.cameras += drawn.cameras;
+          d.drawCalls += drawn.drawCalls;
+          d.triangles += drawn.triangles;
+          d.overlayCommands += drawn.overlayCommands;
+        }
       }
       ++report.frames;
       // A level's record closes when it ends: that day's figures are taken then.

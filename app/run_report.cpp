@@ -135,6 +135,17 @@ std::string RunReport::ToJson() const {
   j["day_p99_over_p50_max"] = round3(worst);
   const double runP99 = Percentile(frameMs, 99);
   j["frames_by_step"] = FrameGroups(frameMsByStep, runP99);
+  for (const auto& [name, d] : drawsByStep) {
+    auto frames = frameMsByStep.find(name);
+    const std::string key = name.empty() ? std::string("between steps") : name;
+    if (frames == frameMsByStep.end() || frames->second.empty() || !j["frames_by_step"].contains(key))
+      continue;
+    const double n = double(frames->second.size());
+    j["frames_by_step"][key]["draws"] = {{"cameras", Round3(d.cameras / n)},
+                                         {"draw_calls", Round3(d.drawCalls / n)},
+                                         {"triangles", Round3(d.triangles / n)},
+                                         {"overlay_commands", Round3(d.overlayCommands / n)}};
+  }
   j["frames_by_screen"] = FrameGroups(frameMsByScreen, runP99);
   AddMemory(dayFigures, j);
   AddStepKinds(days, j);

@@ -26,6 +26,11 @@ struct RunReport {
   // The same frames grouped by the step that ran and by the screen shown (frame_label.h), so the
   // report shows where the slow ones are.
   std::map<std::string, std::vector<double>> frameMsByStep, frameMsByScreen;
+  // What the renderer drew in each step's frames, summed (divided by its frame count when written).
+  struct DrawTotals {
+    double cameras = 0, drawCalls = 0, triangles = 0, overlayCommands = 0;
+  };
+  std::map<std::string, DrawTotals> drawsByStep;
   // One object per played level, in order: what was played and how it was judged.
   engine::Json days = engine::Json::array();
   // Index for index with `days`; a day without figures is written without them.

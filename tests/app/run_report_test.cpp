@@ -105,12 +105,16 @@ TEST_F(RunReportTest, FramesAreGroupedByStepAndScreenWithTheRunsSlowestCounted) 
   report.frameMsByStep["Printing"].push_back(80.0);
   report.frameMsByStep[""];  // a group that never got a frame is left out
   report.frameMsByScreen["level"].push_back(80.0);
+  report.drawsByStep["NewIntro"] = {99.0, 990.0, 0.0, 0.0};
+  report.drawsByStep["Recap"] = {1.0, 1.0, 1.0, 1.0};  // no frames of its own: not written
   const engine::Json j = Written();
   const engine::Json& steps = j["frames_by_step"];
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps["NewIntro"]["frames"], 99);
   EXPECT_DOUBLE_EQ(steps["NewIntro"]["p99"].get<double>(), 5.0);
   EXPECT_EQ(steps["NewIntro"]["over_run_p99"], 0);
+  EXPECT_DOUBLE_EQ(steps["NewIntro"]["draws"]["draw_calls"].get<double>(), 10.0);  // per frame
+  EXPECT_FALSE(steps.contains("Recap"));
   EXPECT_EQ(steps["Printing"]["over_run_p99"], 1);
   EXPECT_DOUBLE_EQ(steps["Printing"]["max"].get<double>(), 80.0);
   EXPECT_EQ(j["frames_by_screen"]["level"]["over_run_p99"], 1);
