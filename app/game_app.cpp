@@ -227,6 +227,7 @@ int RunGame(const Options& options) {
       if (options.report) {
         report.frameMsByStep[label.step].push_back(frameMs);
         report.frameMsByScreen[label.screen].push_back(frameMs);
+        report.NoteFrame(report.frames, frameMs, label.step, label.screen);
         if (renderer) {
           const engine::RenderSystem::Stats& drawn = renderer->lastFrameStats();
           RunReport::DrawTotals& d = report.drawsByStep[label.step];

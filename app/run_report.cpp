@@ -53,6 +53,14 @@ RunReport::DayFigures RunReport::MeasureDay(const std::vector<double>& dayFrameM
   return f;
 }
 
+void RunReport::NoteFrame(long frame, double ms, const std::string& step, const std::string& screen) {
+  if (slowest.size() >= kSlowestKept && ms <= slowest.back().ms) return;
+  auto at = std::upper_bound(slowest.begin(), slowest.end(), ms,
+                             [](double m, const SlowFrame& f) { return m > f.ms; });
+  slowest.insert(at, SlowFrame{frame, ms, step, screen});
+  if (slowest.size() > kSlowestKept) slowest.pop_back();
+}
+
 namespace {
 
 double Round3(double x) { return std::round(x * 1000.0) / 1000.0; }
@@ -147,6 +155,10 @@ std::string RunReport::ToJson() const {
                                          {"overlay_commands", Round3(d.overlayCommands / n)}};
   }
   j["frames_by_screen"] = FrameGroups(frameMsByScreen, runP99);
+  engine::Json slow = engine::Json::array();
+  for (const SlowFrame& f : slowest)
+    slow.push_back({{"frame", f.frame}, {"ms", round3(f.ms)}, {"step", f.step}, {"screen", f.screen}});
+  j["slowest_frames"] = std::move(slow);
   AddMemory(dayFigures, j);
   AddStepKinds(days, j);
   engine::Json annotated = days;

@@ -31,6 +31,16 @@ struct RunReport {
     double cameras = 0, drawCalls = 0, triangles = 0, overlayCommands = 0;
   };
   std::map<std::string, DrawTotals> drawsByStep;
+  // The slowest frames of the run (at most kSlowestKept), each with where it happened.
+  struct SlowFrame {
+    long frame = 0;
+    double ms = 0.0;
+    std::string step, screen;
+  };
+  static constexpr size_t kSlowestKept = 20;
+  std::vector<SlowFrame> slowest;  // slowest first
+  // Keeps the frame among `slowest` when it is one of the slowest so far.
+  void NoteFrame(long frame, double ms, const std::string& step, const std::string& screen);
   // One object per played level, in order: what was played and how it was judged.
   engine::Json days = engine::Json::array();
   // Index for index with `days`; a day without figures is written without them.

@@ -121,6 +121,22 @@ TEST_F(RunReportTest, FramesAreGroupedByStepAndScreenWithTheRunsSlowestCounted) 
   EXPECT_EQ(j["frames_by_screen"]["thrift shop"]["frames"], 99);
 }
 
+TEST_F(RunReportTest, OnlyTheSlowestFramesAreKeptSlowestFirst) {
+  // Rising, then falling, then a tie with the last kept: order of arrival must not matter.
+  const size_t n = RunReport::kSlowestKept;
+  for (size_t i = 0; i < n; ++i) report.NoteFrame(long(i), 10.0 + double(i), "A", "level");
+  report.NoteFrame(100, 500.0, "Load", "loading");
+  report.NoteFrame(101, 10.0, "B", "level");  // slower than none kept: dropped
+  report.NoteFrame(102, 11.0, "C", "level");  // ties the fastest kept: the earlier one stays
+  const engine::Json slow = Written()["slowest_frames"];
+  ASSERT_EQ(slow.size(), n);
+  EXPECT_EQ(slow[0]["frame"], 100);
+  EXPECT_EQ(slow[0]["screen"], "loading");
+  EXPECT_DOUBLE_EQ(slow[1]["ms"].get<double>(), 10.0 + double(n - 1));
+  EXPECT_DOUBLE_EQ(slow[n - 1]["ms"].get<double>(), 11.0);
+  for (const engine::Json& f : slow) EXPECT_NE(f["step"], "B");
+}
+
 TEST_F(RunReportTest, EveryHandsOnKindIsListedWithHowOftenItWasPlayed) {
   Play(3, 0.0);  // cut on days 1 and 3, resize on day 2, iron every day
   report.days[1]["steps"].push_back({{"name", "Mystery"}, {"kind", "juggle"}, {"verdicts", engine::Json::array()}});
