@@ -10,6 +10,7 @@
 
 #include "app/assets_dir.h"
 #include "app/autoplay.h"
+#include "app/frame_label.h"
 #include "app/output_paths.h"
 #include "app/run_report.h"
 #include "content/content.h"
@@ -149,7 +150,8 @@ int RunGame(const Options& options) {
   int exitCode = 0;
   {
     engine::Engine engine;
-    if (hasWindow) application.InstallRenderer(engine);
+    std::shared_ptr<engine::RenderSystem> renderer;
+    if (hasWindow) renderer = application.InstallRenderer(engine);
 
     publisher::LocalServicesConfig adConfig;
     // The package keeps no progress of its own: it asks for the days the game has saved as done
@@ -202,6 +204,7 @@ int RunGame(const Options& options) {
       last = now;
       const auto frameStart = Clock::now();
       const bool loadingBefore = reloadFramesLeft >= 0;
+      const FrameLabel label = options.report ? CurrentFrameLabel() : FrameLabel{};
       engine.Frame(dt);
       // After the last day the run goes on a moment, so the picture shows the new day, not the fade.
       if (options.autoplay && report.levels >= options.days && reloadFramesLeft < 0 && settleFrames < 0)
@@ -221,6 +224,19 @@ int RunGame(const Options& options) {
       const double frameMs = MsSince(frameStart);
       report.frameMs.push_back(frameMs);
       dayFrameMs.push_back(frameMs);
+      if (options.report) {
+        report.frameMsByStep[label.step].push_back(frameMs);
+        report.frameMsByScreen[label.screen].push_back(frameMs);
+        report.NoteFrame(report.frames, frameMs, label.step, label.screen);
+        if (renderer) {
+          const engine::RenderSystem::Stats& drawn = renderer->lastFrameStats();
+          RunReport::DrawTotals& d = report.drawsByStep[label.step];
+          d.cameras += drawn.cameras;
+          d.drawCalls += drawn.drawCalls;
+          d.triangles += drawn.triangles;
+          d.overlayCommands += drawn.overlayCommands;
+        }
+      }
       ++report.frames;
       // A level's record closes when it ends: that day's figures are taken then.
       if (game::PlayJournal::Days().size() > report.dayFigures.size()) {

@@ -53,6 +53,14 @@ RunReport::DayFigures RunReport::MeasureDay(const std::vector<double>& dayFrameM
   return f;
 }
 
+void RunReport::NoteFrame(long frame, double ms, const std::string& step, const std::string& screen) {
+  if (slowest.size() >= kSlowestKept && ms <= slowest.back().ms) return;
+  auto at = std::upper_bound(slowest.begin(), slowest.end(), ms,
+                             [](double m, const SlowFrame& f) { return m > f.ms; });
+  slowest.insert(at, SlowFrame{frame, ms, step, screen});
+  if (slowest.size() > kSlowestKept) slowest.pop_back();
+}
+
 namespace {
 
 double Round3(double x) { return std::round(x * 1000.0) / 1000.0; }
@@ -94,6 +102,24 @@ void AddMemory(const std::vector<RunReport::DayFigures>& figures, engine::Json& 
   out["memory"] = std::move(memory);
 }
 
+// Per group: its frame count, p50, p99 and max, and how many of its frames were slower than the
+// whole run's p99 (where the slowest 1% come from).
+engine::Json FrameGroups(const std::map<std::string, std::vector<double>>& groups, double slowMs) {
+  engine::Json out = engine::Json::object();
+  for (const auto& [name, ms] : groups) {
+    if (ms.empty()) continue;
+    long slow = 0;
+    for (double m : ms) slow += m > slowMs ? 1 : 0;
+    out[name.empty() ? std::string("between steps") : name] = {
+        {"frames", long(ms.size())},
+        {"p50", Round3(RunReport::Percentile(ms, 50))},
+        {"p99", Round3(RunReport::Percentile(ms, 99))},
+        {"max", Round3(*std::max_element(ms.begin(), ms.end()))},
+        {"over_run_p99", slow}};
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RunReport::ToJson() const {
@@ -115,6 +141,24 @@ std::string RunReport::ToJson() const {
   for (const DayFigures& f : dayFigures)
     if (f.frameMsP50 > 0.0) worst = std::max(worst, f.frameMsP99 / f.frameMsP50);
   j["day_p99_over_p50_max"] = round3(worst);
+  const double runP99 = Percentile(frameMs, 99);
+  j["frames_by_step"] = FrameGroups(frameMsByStep, runP99);
+  for (const auto& [name, d] : drawsByStep) {
+    auto frames = frameMsByStep.find(name);
+    const std::string key = name.empty() ? std::string("between steps") : name;
+    if (frames == frameMsByStep.end() || frames->second.empty() || !j["frames_by_step"].contains(key))
+      continue;
+    const double n = double(frames->second.size());
+    j["frames_by_step"][key]["draws"] = {{"cameras", Round3(d.cameras / n)},
+                                         {"draw_calls", Round3(d.drawCalls / n)},
+                                         {"triangles", Round3(d.triangles / n)},
+                                         {"overlay_commands", Round3(d.overlayCommands / n)}};
+  }
+  j["frames_by_screen"] = FrameGroups(frameMsByScreen, runP99);
+  engine::Json slow = engine::Json::array();
+  for (const SlowFrame& f : slowest)
+    slow.push_back({{"frame", f.frame}, {"ms", round3(f.ms)}, {"step", f.step}, {"screen", f.screen}});
+  j["slowest_frames"] = std::move(slow);
   AddMemory(dayFigures, j);
   AddStepKinds(days, j);
   engine::Json annotated = days;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,24 @@ struct RunReport {
   double wallSeconds = 0.0;
   std::vector<double> frameMs;
   std::vector<double> reloadMs;  // NextLevel to the first frame of the next day
+  // The same frames grouped by the step that ran and by the screen shown (frame_label.h), so the
+  // report shows where the slow ones are.
+  std::map<std::string, std::vector<double>> frameMsByStep, frameMsByScreen;
+  // What the renderer drew in each step's frames, summed (divided by its frame count when written).
+  struct DrawTotals {
+    double cameras = 0, drawCalls = 0, triangles = 0, overlayCommands = 0;
+  };
+  std::map<std::string, DrawTotals> drawsByStep;
+  // The slowest frames of the run (at most kSlowestKept), each with where it happened.
+  struct SlowFrame {
+    long frame = 0;
+    double ms = 0.0;
+    std::string step, screen;
+  };
+  static constexpr size_t kSlowestKept = 20;
+  std::vector<SlowFrame> slowest;  // slowest first
+  // Keeps the frame among `slowest` when it is one of the slowest so far.
+  void NoteFrame(long frame, double ms, const std::string& step, const std::string& screen);
   // One object per played level, in order: what was played and how it was judged.
   engine::Json days = engine::Json::array();
   // Index for index with `days`; a day without figures is written without them.

@@ -93,6 +93,50 @@ TEST_F(RunReportTest, TheUnsteadiestDayIsNamedByItsP99OverP50) {
   EXPECT_DOUBLE_EQ(Written()["day_p99_over_p50_max"].get<double>(), 3.5);
 }
 
+TEST_F(RunReportTest, FramesAreGroupedByStepAndScreenWithTheRunsSlowestCounted) {
+  // 99 quick frames in the shop and one slow one while printing: the run's p99 lies between, so
+  // only the print frame counts as one of the slowest.
+  for (int i = 0; i < 99; ++i) {
+    report.frameMs.push_back(5.0);
+    report.frameMsByStep["NewIntro"].push_back(5.0);
+    report.frameMsByScreen["thrift shop"].push_back(5.0);
+  }
+  report.frameMs.push_back(80.0);
+  report.frameMsByStep["Printing"].push_back(80.0);
+  report.frameMsByStep[""];  // a group that never got a frame is left out
+  report.frameMsByScreen["level"].push_back(80.0);
+  report.drawsByStep["NewIntro"] = {99.0, 990.0, 0.0, 0.0};
+  report.drawsByStep["Recap"] = {1.0, 1.0, 1.0, 1.0};  // no frames of its own: not written
+  const engine::Json j = Written();
+  const engine::Json& steps = j["frames_by_step"];
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps["NewIntro"]["frames"], 99);
+  EXPECT_DOUBLE_EQ(steps["NewIntro"]["p99"].get<double>(), 5.0);
+  EXPECT_EQ(steps["NewIntro"]["over_run_p99"], 0);
+  EXPECT_DOUBLE_EQ(steps["NewIntro"]["draws"]["draw_calls"].get<double>(), 10.0);  // per frame
+  EXPECT_FALSE(steps.contains("Recap"));
+  EXPECT_EQ(steps["Printing"]["over_run_p99"], 1);
+  EXPECT_DOUBLE_EQ(steps["Printing"]["max"].get<double>(), 80.0);
+  EXPECT_EQ(j["frames_by_screen"]["level"]["over_run_p99"], 1);
+  EXPECT_EQ(j["frames_by_screen"]["thrift shop"]["frames"], 99);
+}
+
+TEST_F(RunReportTest, OnlyTheSlowestFramesAreKeptSlowestFirst) {
+  // Rising, then falling, then a tie with the last kept: order of arrival must not matter.
+  const size_t n = RunReport::kSlowestKept;
+  for (size_t i = 0; i < n; ++i) report.NoteFrame(long(i), 10.0 + double(i), "A", "level");
+  report.NoteFrame(100, 500.0, "Load", "loading");
+  report.NoteFrame(101, 10.0, "B", "level");  // slower than none kept: dropped
+  report.NoteFrame(102, 11.0, "C", "level");  // ties the fastest kept: the earlier one stays
+  const engine::Json slow = Written()["slowest_frames"];
+  ASSERT_EQ(slow.size(), n);
+  EXPECT_EQ(slow[0]["frame"], 100);
+  EXPECT_EQ(slow[0]["screen"], "loading");
+  EXPECT_DOUBLE_EQ(slow[1]["ms"].get<double>(), 10.0 + double(n - 1));
+  EXPECT_DOUBLE_EQ(slow[n - 1]["ms"].get<double>(), 11.0);
+  for (const engine::Json& f : slow) EXPECT_NE(f["step"], "B");
+}
+
 TEST_F(RunReportTest, EveryHandsOnKindIsListedWithHowOftenItWasPlayed) {
   Play(3, 0.0);  // cut on days 1 and 3, resize on day 2, iron every day
   report.days[1]["steps"].push_back({{"name", "Mystery"}, {"kind", "juggle"}, {"verdicts", engine::Json::array()}});
