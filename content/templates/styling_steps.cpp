@@ -479,12 +479,7 @@ game::SingleGarmentCustomize& AddRestyleStep(bool top, game::LevelManager& runti
 void AddStylingSteps(GameObject& root, const StepLists& lists, game::LevelManager& runtime, Transform& model,
                      game::CharacterBuilder& builder, Vec3 full, Vec3 fullLook) {
   Shared shared{runtime, builder, model, StylingCameras(root.transform()), {}, {}, {}};
-  shared.waistBelts.emplace_back(Worn("WaistBeltNone", model, nullptr));
-  for (int k = 1; k <= kWaistBeltCount; ++k)
-    shared.waistBelts.emplace_back(Worn("WaistBelt" + std::to_string(k), model, WaistBeltMesh(k)));
-  shared.hipBelts.emplace_back(Worn("HipBeltNone", model, nullptr));
-  for (int k = 1; k <= kHipBeltCount; ++k)
-    shared.hipBelts.emplace_back(Worn("HipBelt" + std::to_string(k), model, HipBeltMesh(k)));
+  AddStylingBelts(model, shared.waistBelts, shared.hipBelts);
   // Hair: element 0 is the model's own (handed over when she is built), k the style k, and from
   // 56 on the hair of each playable character.
   shared.hairs.resize(size_t(kHairSlotsBeforeCharacters + kCharacterCount));
@@ -510,6 +505,14 @@ game::CustomizeStep::Materials StylingTextureOptions() { return TextureOptions()
 std::vector<OptionIcon> StylingTextureIcons() { return TextureIcons(); }
 const game::CustomizeStep::Textures& StylingColourTextures() { return ColourTextures("Cotton"); }
 std::vector<OptionIcon> StylingColourIcons() { return ColourIcons(); }
+
+void AddStylingBelts(Transform& model, game::CustomizeStep::Objects& waistBelts, game::CustomizeStep::Objects& hipBelts) {
+  waistBelts.emplace_back(Worn("WaistBeltNone", model, nullptr));
+  for (int k = 1; k <= kWaistBeltCount; ++k)
+    waistBelts.emplace_back(Worn("WaistBelt" + std::to_string(k), model, WaistBeltMesh(k)));
+  hipBelts.emplace_back(Worn("HipBeltNone", model, nullptr));
+  for (int k = 1; k <= kHipBeltCount; ++k) hipBelts.emplace_back(Worn("HipBelt" + std::to_string(k), model, HipBeltMesh(k)));
+}
 
 void AddStylingColourFamilies(game::CustomizeStep& step) {
   step.colorTextures = ColourTextures("Cotton");
