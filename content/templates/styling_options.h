@@ -17,6 +17,9 @@ std::vector<OptionIcon> StylingTextureIcons();
 // The colour options on plain cotton and their round swatches.
 const game::CustomizeStep::Textures& StylingColourTextures();
 std::vector<OptionIcon> StylingColourIcons();
+// The belts worn on `model`, hidden: element 0 of each list is none, k the belt k.
+void AddStylingBelts(engine::Transform& model, game::CustomizeStep::Objects& waistBelts,
+                     game::CustomizeStep::Objects& hipBelts);
 // Fills a step's colour lists for every material family.
 void AddStylingColourFamilies(game::CustomizeStep& step);
 

@@ -186,11 +186,50 @@ const Category kCategories[8] = {
     {"AccessoryCustomize", "Accessories", CustomizeStates::accState, game::ClotheType::acce},
 };
 
-template <class Fn>
-void Bind(GameObject& button, Ref<game::CustomizeStep> step, Fn fn) {
+template <class S, class Fn>
+void Bind(GameObject& button, Ref<S> step, Fn fn) {
   button.GetComponent<Button>()->onClick.AddListener([step, fn] {
-    if (game::CustomizeStep* s = step.get()) fn(*s);
+    if (S* s = step.get()) fn(*s);
   });
+}
+
+// Behind everything a drag anywhere turns the model; the two side buttons turn it while held.
+template <class S>
+void AddTurnControls(Transform& ui, Ref<S> ref) {
+  RectTransform& surface = MakeStretched("TurnSurface", ui);
+  AddImage(surface, nullptr, Color(1, 1, 1, 0.0f));
+  auto& drag = surface.gameObject().AddComponent<game::RotateHandle>();
+  drag.onDrag = [ref](const PointerEventData& e) {
+    if (auto* s = ref.get()) s->Rotate(e);
+  };
+  drag.onRelease = [ref] {
+    if (auto* s = ref.get()) s->StopRotation();
+  };
+  for (bool right : {false, true}) {
+    GameObject& b = BuildRotateButton(ui, right);
+    auto& hold = b.AddComponent<game::RotateHandle>();
+    hold.mode = right ? game::RotateHandle::Mode::holdRight : game::RotateHandle::Mode::holdLeft;
+    hold.onHold = [ref](bool r, bool on) {
+      if (auto* s = ref.get()) (r ? s->RotateRight(on) : s->RotateLeft(on));
+    };
+    hold.onRelease = [ref] {
+      if (auto* s = ref.get()) s->StopRotation();
+    };
+  }
+}
+
+// The overview: the category's button on the top bar and the finishing button; returns the
+// category button.
+template <class S>
+GameObject& AddOverview(Transform& ui, Ref<S> ref, const std::string& label, game::CustomizeStates state) {
+  S& step = *ref.get();
+  RectTransform& bar = MakeRect("TopBar", ui, {0.5f, 0.8f}, {0, 0}, {1000, 200});
+  step.customizeTopBarUI = bar;
+  GameObject& category = BuildCategoryButton(bar, label, CategoryIcon(state), {0, 0});
+  GameObject& next = BuildPillButton(ui, "NextStepButton", "Next", {0.5f, 0.1f}, {0, 0}, {460, 130});
+  step.nextStepButton = next.transform();
+  Bind(next, ref, [](S& s) { s.NextStepButton(); });
+  return category;
 }
 
 void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, const Vec3& fullLook) {
@@ -212,35 +251,8 @@ void AddStep(int i, Shared& shared, const StepLists& lists, const Vec3& full, co
   shared.runtime.custom.emplace_back(step);
 
   Transform& ui = lists.ui->GetChild(lists.ui->childCount() - 1);
-  // Behind everything: a drag anywhere turns the model.
-  RectTransform& surface = MakeStretched("TurnSurface", ui);
-  AddImage(surface, nullptr, Color(1, 1, 1, 0.0f));
-  auto& drag = surface.gameObject().AddComponent<game::RotateHandle>();
-  drag.onDrag = [ref](const PointerEventData& e) {
-    if (auto* s = ref.get()) s->Rotate(e);
-  };
-  drag.onRelease = [ref] {
-    if (auto* s = ref.get()) s->StopRotation();
-  };
-  for (bool right : {false, true}) {
-    GameObject& b = BuildRotateButton(ui, right);
-    auto& hold = b.AddComponent<game::RotateHandle>();
-    hold.mode = right ? game::RotateHandle::Mode::holdRight : game::RotateHandle::Mode::holdLeft;
-    hold.onHold = [ref](bool r, bool on) {
-      if (auto* s = ref.get()) (r ? s->RotateRight(on) : s->RotateLeft(on));
-    };
-    hold.onRelease = [ref] {
-      if (auto* s = ref.get()) s->StopRotation();
-    };
-  }
-
-  // The overview: the category button and the finishing button.
-  RectTransform& bar = MakeRect("TopBar", ui, {0.5f, 0.8f}, {0, 0}, {1000, 200});
-  step.customizeTopBarUI = bar;
-  GameObject& category = BuildCategoryButton(bar, cat.label, CategoryIcon(cat.state), {0, 0});
-  GameObject& next = BuildPillButton(ui, "NextStepButton", "Next", {0.5f, 0.1f}, {0, 0}, {460, 130});
-  step.nextStepButton = next.transform();
-  Bind(next, ref, [](game::CustomizeStep& s) { s.NextStepButton(); });
+  AddTurnControls(ui, ref);
+  GameObject& category = AddOverview(ui, ref, cat.label, cat.state);
 
   // The category's option sheet.
   const bool garment = int(cat.state) >= 1 && int(cat.state) <= 3;
@@ -390,38 +402,8 @@ game::SingleGarmentCustomize& AddRestyleStep(bool top, game::LevelManager& runti
   Transform& ui = lists.ui->GetChild(lists.ui->childCount() - 1);
   step.customizeUI = ui;
 
-  RectTransform& surface = MakeStretched("TurnSurface", ui);
-  AddImage(surface, nullptr, Color(1, 1, 1, 0.0f));
-  auto& drag = surface.gameObject().AddComponent<game::RotateHandle>();
-  drag.onDrag = [ref](const PointerEventData& e) {
-    if (auto* s = ref.get()) s->Rotate(e);
-  };
-  drag.onRelease = [ref] {
-    if (auto* s = ref.get()) s->StopRotation();
-  };
-  for (bool right : {false, true}) {
-    GameObject& b = BuildRotateButton(ui, right);
-    auto& hold = b.AddComponent<game::RotateHandle>();
-    hold.mode = right ? game::RotateHandle::Mode::holdRight : game::RotateHandle::Mode::holdLeft;
-    hold.onHold = [ref](bool r, bool on) {
-      if (auto* s = ref.get()) (r ? s->RotateRight(on) : s->RotateLeft(on));
-    };
-    hold.onRelease = [ref] {
-      if (auto* s = ref.get()) s->StopRotation();
-    };
-  }
-
-  RectTransform& bar = MakeRect("TopBar", ui, {0.5f, 0.8f}, {0, 0}, {1000, 200});
-  step.customizeTopBarUI = bar;
-  GameObject& category = BuildCategoryButton(bar, label, CategoryIcon(state), {0, 0});
-  GameObject& next = BuildPillButton(ui, "NextStepButton", "Next", {0.5f, 0.1f}, {0, 0}, {460, 130});
-  step.nextStepButton = next.transform();
-  auto bind = [ref](GameObject& button, auto fn) {
-    button.GetComponent<Button>()->onClick.AddListener([ref, fn] {
-      if (auto* s = ref.get()) fn(*s);
-    });
-  };
-  bind(next, [](game::SingleGarmentCustomize& s) { s.NextStepButton(); });
+  AddTurnControls(ui, ref);
+  GameObject& category = AddOverview(ui, ref, label, state);
 
   auto chosen = [ref](void (game::SingleGarmentCustomize::*fn)(int)) {
     return [ref, fn](int index) {
@@ -440,8 +422,8 @@ game::SingleGarmentCustomize& AddRestyleStep(bool top, game::LevelManager& runti
   sheet.sheet->gameObject().SetActive(false);
   AddText(MakeRect("Heading", *sheet.sheet, {0.5f, 1.0f}, {0, -24}, {600, 88}), std::string("Restyle the ") + (top ? "top" : "bottom"),
           44, palette::ink, TextAnchor::MiddleCenter, true);
-  bind(*sheet.back, [](game::SingleGarmentCustomize& s) { s.SelectionStateChange(true); });
-  bind(*sheet.done, [](game::SingleGarmentCustomize& s) { s.nextStep(); });
+  Bind(*sheet.back, ref, [](game::SingleGarmentCustomize& s) { s.SelectionStateChange(true); });
+  Bind(*sheet.done, ref, [](game::SingleGarmentCustomize& s) { s.nextStep(); });
   const OptionGroupUi fabrics = BuildOptionGroup(*sheet.body, 0.0f, groups[0]);
   const OptionGroupUi colours = BuildOptionGroup(*sheet.body, fabrics.height + 12.0f, groups[1]);
 
@@ -497,12 +479,7 @@ game::SingleGarmentCustomize& AddRestyleStep(bool top, game::LevelManager& runti
 void AddStylingSteps(GameObject& root, const StepLists& lists, game::LevelManager& runtime, Transform& model,
                      game::CharacterBuilder& builder, Vec3 full, Vec3 fullLook) {
   Shared shared{runtime, builder, model, StylingCameras(root.transform()), {}, {}, {}};
-  shared.waistBelts.emplace_back(Worn("WaistBeltNone", model, nullptr));
-  for (int k = 1; k <= kWaistBeltCount; ++k)
-    shared.waistBelts.emplace_back(Worn("WaistBelt" + std::to_string(k), model, WaistBeltMesh(k)));
-  shared.hipBelts.emplace_back(Worn("HipBeltNone", model, nullptr));
-  for (int k = 1; k <= kHipBeltCount; ++k)
-    shared.hipBelts.emplace_back(Worn("HipBelt" + std::to_string(k), model, HipBeltMesh(k)));
+  AddStylingBelts(model, shared.waistBelts, shared.hipBelts);
   // Hair: element 0 is the model's own (handed over when she is built), k the style k, and from
   // 56 on the hair of each playable character.
   shared.hairs.resize(size_t(kHairSlotsBeforeCharacters + kCharacterCount));
@@ -528,6 +505,14 @@ game::CustomizeStep::Materials StylingTextureOptions() { return TextureOptions()
 std::vector<OptionIcon> StylingTextureIcons() { return TextureIcons(); }
 const game::CustomizeStep::Textures& StylingColourTextures() { return ColourTextures("Cotton"); }
 std::vector<OptionIcon> StylingColourIcons() { return ColourIcons(); }
+
+void AddStylingBelts(Transform& model, game::CustomizeStep::Objects& waistBelts, game::CustomizeStep::Objects& hipBelts) {
+  waistBelts.emplace_back(Worn("WaistBeltNone", model, nullptr));
+  for (int k = 1; k <= kWaistBeltCount; ++k)
+    waistBelts.emplace_back(Worn("WaistBelt" + std::to_string(k), model, WaistBeltMesh(k)));
+  hipBelts.emplace_back(Worn("HipBeltNone", model, nullptr));
+  for (int k = 1; k <= kHipBeltCount; ++k) hipBelts.emplace_back(Worn("HipBelt" + std::to_string(k), model, HipBeltMesh(k)));
+}
 
 void AddStylingColourFamilies(game::CustomizeStep& step) {
   step.colorTextures = ColourTextures("Cotton");

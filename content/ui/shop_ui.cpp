@@ -150,14 +150,6 @@ int NearestColour(const std::shared_ptr<Material>& material) {
   return best;
 }
 
-GameObject& Worn(const std::string& name, Transform& model, std::shared_ptr<Mesh> mesh) {
-  GameObject& g = GameObject::Create(name, &model);
-  g.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
-  g.AddComponent<MeshRenderer>().SetSharedMaterial(AccessoryMaterial());
-  g.SetActive(false);
-  return g;
-}
-
 std::vector<OptionIcon> HairIcons(Ref<game::CharacterBuilder> builder) {
   auto portrait = [builder](int style, Color background) {
     return [builder, style, background] {
@@ -435,12 +427,7 @@ Template ShopTemplate() {
     // Every character wears the same two pieces here; element 0 the bottom, element 1 the top.
     for (int c = 0; c < kCharacterCount; ++c) clothe.clotheLists.push_back({{Ref<GameObject>(bottom), Ref<GameObject>(top)}});
     game::CustomizeStep::Objects waistBelts, hipBelts;
-    waistBelts.emplace_back(Worn("WaistBeltNone", pose.transform(), nullptr));
-    for (int k = 1; k <= kWaistBeltCount; ++k)
-      waistBelts.emplace_back(Worn("WaistBelt" + std::to_string(k), pose.transform(), WaistBeltMesh(k)));
-    hipBelts.emplace_back(Worn("HipBeltNone", pose.transform(), nullptr));
-    for (int k = 1; k <= kHipBeltCount; ++k)
-      hipBelts.emplace_back(Worn("HipBelt" + std::to_string(k), pose.transform(), HipBeltMesh(k)));
+    AddStylingBelts(pose.transform(), waistBelts, hipBelts);
     GameObject& hanger = GameObject::Create("Hanger", &root.transform());
 
     // The shop's styling editor: the styling step's option changes on this model, in shop mode.

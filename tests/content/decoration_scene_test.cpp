@@ -22,7 +22,7 @@
 #include "game/flow/steps_manager.h"
 #include "game/styling/drag_to_snap.h"
 #include "game/styling/select_clothe_decoration.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/rendered_game_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 
 using namespace engine;
@@ -30,46 +30,13 @@ using hemloft::testing::ScreenCentreOf;
 
 namespace {
 
-class DecorationScene : public hemloft::testing::GameSceneFixture {
+class DecorationScene : public hemloft::testing::RenderedGameSceneFixture {
  protected:
-  static void SetUpTestSuite() {
-    PlatformConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    config.vsync = false;
-    app_ = new Application(config);
-    app_->Init();
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
+  DecorationScene() : RenderedGameSceneFixture("HEMLOFT_DECORATION_SHOTS") {}
   void SetUp() override {
-    GameSceneFixture::SetUp();
-    if (app_->hasGpu()) {
-      Screen::width = app_->drawableWidth();
-      Screen::height = app_->drawableHeight();
-      renderSystem = app_->InstallRenderer(runner.engine());
-    }
-    runner.engine().LoadSceneNow(1);
-    runner.Step(2);
+    RenderedGameSceneFixture::SetUp();
+    OpenGameScene();
   }
-  void TearDown() override {
-    renderSystem.reset();
-    GameSceneFixture::TearDown();
-  }
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("HEMLOFT_DECORATION_SHOTS");
-    if (!dir || !renderSystem) return;
-    runner.Step();
-    if (auto screen = renderSystem->ReadScreen()) {
-      std::filesystem::create_directories(dir);
-      WritePngFile(std::filesystem::path(dir) / name, *screen, nullptr);
-    }
-  }
-  game::GameManager& gm() { return *game::GameManager::instance; }
-  game::Step* step() { return game::StepsManager::instance->GetCurrentStep(); }
 
   // Spawns the first catalogue entry (a cropped top that gets decorated) and skips to its
   // decoration step; the steps before it are other tests' business.
@@ -100,9 +67,6 @@ class DecorationScene : public hemloft::testing::GameSceneFixture {
     }
     for (int f = 0; f < hold; ++f) runner.Step();
   }
-
-  static inline Application* app_ = nullptr;
-  std::shared_ptr<RenderSystem> renderSystem;
 };
 
 TEST_F(DecorationScene, ADroppedPieceStaysLooseAndOneCarriedToItsPlaceSnapsOnAndOffersDone) {

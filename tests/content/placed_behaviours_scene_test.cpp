@@ -35,7 +35,7 @@
 #include "game/social/photo_mode.h"
 #include "game/thriftshop/new_intro.h"
 #include "game/thriftshop/wheel_rotation_script.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/bot_played_scene_fixture.h"
 #include "tests/support/param_names.h"
 #include "tests/support/thrift_shop_player.h"
 
@@ -48,8 +48,9 @@ std::string CurrentStepName() {
   return s && s->GetCurrentStep() ? s->GetCurrentStep()->gameObject().name : "";
 }
 
-class PlacedBehavioursTest : public hemloft::testing::GameSceneFixture {
+class PlacedBehavioursTest : public hemloft::testing::BotPlayedSceneFixture {
  protected:
+  PlacedBehavioursTest() : BotPlayedSceneFixture(7) {}
   void Load() {
     runner.engine().LoadSceneNow(1);
     runner.Step(5);  // up to the first starts of what the day's content creates
@@ -61,16 +62,6 @@ class PlacedBehavioursTest : public hemloft::testing::GameSceneFixture {
     Transform* b = ThriftScreen().Find("CharactersButton/NewCharacterNotif");
     return b && !b->gameObject().isDestroying() ? &b->gameObject() : nullptr;
   }
-  bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      services.DeliverAll();
-      if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
-      runner.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-  app::AutoplayDriver bot{runner.engine(), 7};
 };
 
 // --- the new-character badge ---------------------------------------------------------------

@@ -22,7 +22,7 @@
 #include "game/social/photo_click.h"
 #include "game/styling/decorations.h"
 #include "game/thriftshop/new_intro.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/rendered_game_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 
 using namespace engine;
@@ -30,46 +30,10 @@ using hemloft::testing::ScreenCentreOf;
 
 namespace {
 
-class RoomShowcaseScene : public hemloft::testing::GameSceneFixture {
+class RoomShowcaseScene : public hemloft::testing::RenderedGameSceneFixture {
  protected:
-  static void SetUpTestSuite() {
-    PlatformConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    config.vsync = false;
-    app_ = new Application(config);
-    app_->Init();
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-  void SetUp() override {
-    GameSceneFixture::SetUp();
-    if (app_->hasGpu()) {
-      Screen::width = app_->drawableWidth();
-      Screen::height = app_->drawableHeight();
-      renderSystem = app_->InstallRenderer(runner.engine());
-    }
-  }
-  void TearDown() override {
-    renderSystem.reset();
-    GameSceneFixture::TearDown();
-  }
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("HEMLOFT_ROOM_SHOTS");
-    if (!dir || !renderSystem) return;
-    runner.Step();
-    if (auto screen = renderSystem->ReadScreen()) {
-      std::filesystem::create_directories(dir);
-      WritePngFile(std::filesystem::path(dir) / name, *screen, nullptr);
-    }
-  }
+  RoomShowcaseScene() : RenderedGameSceneFixture("HEMLOFT_ROOM_SHOTS") {}
   game::UpgradeManager& um() { return *game::UpgradeManager::instance; }
-
-  static inline Application* app_ = nullptr;
-  std::shared_ptr<RenderSystem> renderSystem;
 };
 
 TEST_F(RoomShowcaseScene, ABoughtStageIsShownOffByItsCameraWhileTheButtonsWaitThenTheRoomCameraIsBackAtRest) {

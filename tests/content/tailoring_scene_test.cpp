@@ -20,7 +20,7 @@
 #include "game/tailoring/clothe_resizer.h"
 #include "game/tailoring/cut_clothes.h"
 #include "game/tailoring/resize_clothes.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/bot_played_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 
 using namespace engine;
@@ -40,18 +40,9 @@ T* Active(Transform* parent) {
   return nullptr;
 }
 
-class TailoringSceneTest : public hemloft::testing::GameSceneFixture {
+class TailoringSceneTest : public hemloft::testing::BotPlayedSceneFixture {
  protected:
-  bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      services.DeliverAll();
-      if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
-      runner.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-  app::AutoplayDriver bot{runner.engine(), 5};
+  TailoringSceneTest() : BotPlayedSceneFixture(5) {}
 };
 
 // The first day's level (crop top and jeans) plays both garments' cuts and resizes.

@@ -20,7 +20,7 @@
 #include "game/social/photo_mode.h"
 #include "game/thriftshop/intro.h"
 #include "tests/support/catalogue.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/rendered_game_scene_fixture.h"
 
 using namespace engine;
 
@@ -31,49 +31,14 @@ struct ThemeCase {
   int level;  // catalogue index
 };
 
-class ThemedLevelScene : public hemloft::testing::GameSceneFixture, public ::testing::WithParamInterface<ThemeCase> {
+class ThemedLevelScene : public hemloft::testing::RenderedGameSceneFixture,
+                         public ::testing::WithParamInterface<ThemeCase> {
  protected:
-  static void SetUpTestSuite() {
-    PlatformConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    config.vsync = false;
-    app_ = new Application(config);
-    app_->Init();
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
+  ThemedLevelScene() : RenderedGameSceneFixture("HEMLOFT_THEME_SHOTS") {}
   void SetUp() override {
-    GameSceneFixture::SetUp();
-    if (app_->hasGpu()) {
-      Screen::width = app_->drawableWidth();
-      Screen::height = app_->drawableHeight();
-      renderSystem = app_->InstallRenderer(runner.engine());
-    }
-    runner.engine().LoadSceneNow(1);
-    runner.Step(2);
+    RenderedGameSceneFixture::SetUp();
+    OpenGameScene();
   }
-  void TearDown() override {
-    renderSystem.reset();
-    GameSceneFixture::TearDown();
-  }
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("HEMLOFT_THEME_SHOTS");
-    if (!dir || !renderSystem) return;
-    runner.Step();
-    if (auto screen = renderSystem->ReadScreen()) {
-      std::filesystem::create_directories(dir);
-      WritePngFile(std::filesystem::path(dir) / name, *screen, nullptr);
-    }
-  }
-  game::GameManager& gm() { return *game::GameManager::instance; }
-  game::Step* step() { return game::StepsManager::instance->GetCurrentStep(); }
-
-  static inline Application* app_ = nullptr;
-  std::shared_ptr<RenderSystem> renderSystem;
 };
 
 bool AllShown(const std::vector<Ref<GameObject>>& objects, bool shown) {

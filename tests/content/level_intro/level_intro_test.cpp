@@ -26,44 +26,21 @@
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/intro.h"
 #include "publisher/recording_services.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/rendered_game_scene_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class LevelIntroTest : public hemloft::testing::GameSceneFixture {
+class LevelIntroTest : public hemloft::testing::RenderedGameSceneFixture {
  protected:
-  static void SetUpTestSuite() {
-    PlatformConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    config.vsync = false;
-    app_ = new Application(config);
-    app_->Init();
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
-
+  // The screen is kept as one file, HEMLOFT_INTRO_PNG, by the test that draws it.
+  LevelIntroTest() : RenderedGameSceneFixture(nullptr) {}
   void SetUp() override {
-    GameSceneFixture::SetUp();
-    if (app_->hasGpu()) {
-      Screen::width = app_->drawableWidth();
-      Screen::height = app_->drawableHeight();
-      renderSystem = app_->InstallRenderer(runner.engine());
-    }
-    runner.engine().LoadSceneNow(1);
-    runner.Step(2);
-  }
-  void TearDown() override {
-    renderSystem.reset();
-    GameSceneFixture::TearDown();
+    RenderedGameSceneFixture::SetUp();
+    OpenGameScene();
   }
 
-  game::GameManager& gm() { return *game::GameManager::instance; }
   // Picks the front garment as the rack does and waits until the "Day" button has shown.
   game::Intro& OpenLevel(bool vip) {
     gm().isVIP = vip;
@@ -84,9 +61,6 @@ class LevelIntroTest : public hemloft::testing::GameSceneFixture {
       if (g->activeSelf()) return true;
     return false;
   }
-
-  static inline Application* app_ = nullptr;
-  std::shared_ptr<RenderSystem> renderSystem;
 };
 
 TEST_F(LevelIntroTest, TheScreenShowsTheCustomersLookAndATapOutsideItStartsTheDay) {

@@ -29,56 +29,26 @@
 #include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 #include "game/social/spawn_comments.h"
-#include "tests/support/game_scene_fixture.h"
+#include "tests/support/rendered_game_scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
 using namespace engine;
 
 namespace {
 
-class RecapSceneTest : public hemloft::testing::GameSceneFixture {
+class RecapSceneTest : public hemloft::testing::RenderedGameSceneFixture {
  protected:
-  static void SetUpTestSuite() {
-    PlatformConfig config;
-    config.headless = true;
-    config.width = 540;
-    config.height = 960;
-    config.vsync = false;
-    app_ = new Application(config);
-    app_->Init();
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
+  RecapSceneTest() : RenderedGameSceneFixture("HEMLOFT_SOCIAL_SHOTS") {}
   void SetUp() override {
-    GameSceneFixture::SetUp();
+    RenderedGameSceneFixture::SetUp();
     PersistentData::Use(folder.path());
-    if (app_->hasGpu()) {
-      Screen::width = app_->drawableWidth();
-      Screen::height = app_->drawableHeight();
-      renderSystem = app_->InstallRenderer(runner.engine());
-    }
-    runner.engine().LoadSceneNow(1);
-    runner.Step(2);
+    OpenGameScene();
   }
   void TearDown() override {
     PictureStore::Shared().Flush();
     PictureStore::Shared().Poll();
-    renderSystem.reset();
     PersistentData::Use({});
-    GameSceneFixture::TearDown();
-  }
-  game::GameManager& gm() { return *game::GameManager::instance; }
-  game::Step* step() { return game::StepsManager::instance->GetCurrentStep(); }
-  void Shot(const char* name) {
-    const char* dir = std::getenv("HEMLOFT_SOCIAL_SHOTS");
-    if (!dir || !renderSystem) return;
-    runner.Step();
-    if (auto screen = renderSystem->ReadScreen()) {
-      std::filesystem::create_directories(dir);
-      WritePngFile(std::filesystem::path(dir) / name, *screen, nullptr);
-    }
+    RenderedGameSceneFixture::TearDown();
   }
   static Button& Pressable(GameObject& g) { return *g.GetComponent<Button>(); }
   // Spawns the rack's first level and goes straight to the shoot: the steps before it are
@@ -93,9 +63,20 @@ class RecapSceneTest : public hemloft::testing::GameSceneFixture {
       runner.Step(2);
     }
   }
+  // Goes to the shoot and presses its finish button: the outro step it leads to, or nullptr.
+  game::Outro* FinishShoot() {
+    ToPhotoMode();
+    auto* photo = dynamic_cast<game::PhotoMode*>(step());
+    if (!photo) {
+      ADD_FAILURE() << "the shoot was not reached";
+      return nullptr;
+    }
+    Pressable(*photo->finishButton).Press();
+    services.DeliverAll();
+    runner.Step(2);
+    return dynamic_cast<game::Outro*>(step());
+  }
 
-  static inline Application* app_ = nullptr;
-  std::shared_ptr<RenderSystem> renderSystem;
   hemloft::testing::TempDir folder{"recap-scene"};
 };
 
@@ -182,13 +163,7 @@ TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOn
   store.SetInt(game::keys::levelCount, 6);
   runner.engine().LoadSceneNow(1);
   runner.Step(2);
-  ToPhotoMode();
-  auto* photo = dynamic_cast<game::PhotoMode*>(step());
-  ASSERT_NE(photo, nullptr);
-  Pressable(*photo->finishButton).Press();
-  services.DeliverAll();
-  runner.Step(2);
-  auto* outro = dynamic_cast<game::Outro*>(step());
+  game::Outro* outro = FinishShoot();
   ASSERT_NE(outro, nullptr);
   EXPECT_TRUE(outro->sellButton->activeSelf());
   EXPECT_FALSE(outro->unlockObject->activeSelf());
@@ -204,13 +179,7 @@ TEST_F(RecapSceneTest, OnceEveryStyleIsUnlockedTheRecapShowsCommentsAndSellsAtOn
 
 
 TEST_F(RecapSceneTest, TheRecapPanelOpensWithTheAudiencesHeartExplosionThatClearsItself) {
-  ToPhotoMode();
-  auto* photo = dynamic_cast<game::PhotoMode*>(step());
-  ASSERT_NE(photo, nullptr);
-  Pressable(*photo->finishButton).Press();
-  services.DeliverAll();
-  runner.Step(2);
-  auto* outro = dynamic_cast<game::Outro*>(step());
+  game::Outro* outro = FinishShoot();
   ASSERT_NE(outro, nullptr);
   game::EmojiCanvas* emoji = game::EmojiCanvas::instance.get();
   ASSERT_NE(emoji, nullptr);
@@ -256,13 +225,7 @@ TEST_P(RecapAdNoticeTest, OnlyTheTwentiethDayShowsTheNoticeAndMovesTheHeader) {
   runner.engine().LoadSceneNow(1);
   runner.Step(2);
   ASSERT_EQ(gm().currentLevelIndex, day - 1);
-  ToPhotoMode();
-  auto* photo = dynamic_cast<game::PhotoMode*>(step());
-  ASSERT_NE(photo, nullptr);
-  Pressable(*photo->finishButton).Press();
-  services.DeliverAll();
-  runner.Step(2);
-  auto* outro = dynamic_cast<game::Outro*>(step());
+  game::Outro* outro = FinishShoot();
   ASSERT_NE(outro, nullptr);
   auto* ads = outro->GetComponentInChildren<game::Level20Ads>(true);
   if (!ads) ads = FindObjectOfType<game::Level20Ads>();

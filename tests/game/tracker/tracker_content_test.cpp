@@ -18,9 +18,9 @@
 #include "game/flow/level_manager.h"
 #include "publisher/recording_services.h"
 #include "tests/game/tracker/tracker_fixture.h"
+#include "tests/support/bot_played_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 #include "tests/support/catalogue.h"
-#include "tests/support/game_scene_fixture.h"
 
 using namespace engine;
 using namespace game;
@@ -193,18 +193,9 @@ TEST(LevelHeaderTest, UnlockableIconsAreDistinctWithAGreyShadowEach) {
 
 // --- a played day ---
 
-class GameDayTest : public hemloft::testing::GameSceneFixture {
+class GameDayTest : public hemloft::testing::BotPlayedSceneFixture {
  protected:
-  bool PlayUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      services.DeliverAll();
-      if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
-      runner.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-  app::AutoplayDriver bot{runner.engine(), 11};
+  GameDayTest() : BotPlayedSceneFixture(11) {}
 };
 
 TEST_F(GameDayTest, HeaderShowsTheDayUntilPlayAndTheRowShowsTheHandsOnSteps) {
