@@ -88,17 +88,7 @@ class StylingPlayer : public StepPlayer {
         return true;
       }
     }
-    // Done, or now and then back to the overview and Next from there.
-    Transform* sheet = textures->transform().parent();
-    while (sheet && !sheet->Find("Done")) sheet = sheet->parent();
-    Button* target = ButtonNamed(sheet, ctx.Chance(0.2) ? "Back" : "Done");
-    if (auto p = PressablePoint(target)) {
-      if (target->gameObject().name == "Done") finished_ = true;
-      ctx.pointer.Tap(*p).Wait(ctx.Between(25, 45));
-    } else {
-      ctx.waitFrames = 10;
-    }
-    return true;
+    return LeaveSheet(textures->transform(), ctx);
   }
 
  private:
@@ -190,7 +180,12 @@ class StylingPlayer : public StepPlayer {
         return true;
       }
     }
-    Transform* sheet = fabrics->transform().parent();
+    return LeaveSheet(fabrics->transform(), ctx);
+  }
+
+  // Done, or now and then back to the overview and Next from there, on the sheet holding `row`.
+  bool LeaveSheet(Transform& row, AutoplayContext& ctx) {
+    Transform* sheet = row.parent();
     while (sheet && !sheet->Find("Done")) sheet = sheet->parent();
     Button* target = ButtonNamed(sheet, ctx.Chance(0.2) ? "Back" : "Done");
     if (auto p = PressablePoint(target)) {
