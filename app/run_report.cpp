@@ -125,6 +125,10 @@ std::string RunReport::ToJson() const {
     annotated[i]["frame_ms_p99"] = round3(f.frameMsP99);
     annotated[i]["rss_mb"] = round3(f.rssMb);
     annotated[i]["peak_rss_mb"] = round3(f.peakRssMb);
+    if (f.glTextures >= 0) {
+      annotated[i]["gl_textures"] = f.glTextures;
+      annotated[i]["gl_texture_mb"] = round3(f.glTextureMb);
+    }
   }
   j["days"] = std::move(annotated);
   return j.dump(2);

@@ -15,6 +15,8 @@ struct RunReport {
     double frameMsP99 = 0.0;
     double rssMb = 0.0;      // resident memory when the day ended
     double peakRssMb = 0.0;  // the highest resident memory of the run so far
+    int glTextures = -1;     // GL copies of 2D textures alive when the day ended (-1: no GPU)
+    double glTextureMb = 0.0;
   };
 
   int levels = 0;

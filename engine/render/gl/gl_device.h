@@ -26,6 +26,8 @@ struct GlDeleteQueue {
   std::vector<unsigned> buffers, vertexArrays, textures, framebuffers, renderbuffers;
 };
 
+struct GlTextureRegistry;
+
 // Per-view state shared by every draw of one camera.
 struct GlViewState {
   Mat4 view{1.0f};
@@ -76,6 +78,20 @@ class GlDevice {
   // The GL texture name for a texture (uploading or creating it as needed); 0 for null.
   unsigned TextureName(const Texture* texture);
 
+  // GL copies of 2D textures alive now and their bytes (all levels, both copies of streaming
+  // ones); render targets are not counted.
+  struct TextureStats {
+    int count = 0;
+    std::size_t bytes = 0;
+  };
+  TextureStats textureStats() const;
+  // Drops the GL copies of 2D textures not drawn since device frame `frame` (see frame()); they
+  // upload again from their pixels when next drawn. Streaming textures are kept (they are drawn
+  // every frame they matter and their second copy is costly to rebuild). Returns how many went.
+  int ReleaseTexturesIdleSince(std::uint64_t frame);
+  // The number of BeginFrame calls so far.
+  std::uint64_t frame() const { return frame_; }
+
   // Waits until every command so far has executed (benchmarks time whole frames with it).
   void Finish();
   // Ends a frame that is not presented: its commands start executing while the caller prepares
@@ -103,6 +119,7 @@ class GlDevice {
 
   std::uint64_t id_;
   std::shared_ptr<GlDeleteQueue> deleteQueue_;
+  std::shared_ptr<GlTextureRegistry> textures_;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
   std::unique_ptr<Program> uiProgram_;
   unsigned defaultTextures_[6] = {0, 0, 0, 0, 0, 0};
