@@ -31,7 +31,7 @@ std::shared_ptr<RenderSystem> RenderSystem::Install(Engine& engine, GlDevice* de
   auto rs = std::make_shared<RenderSystem>(device);
   RenderSystem* raw = rs.get();
   rs->hook_ = engine.AddFrameHook(FrameStage::Render, [raw] { raw->RenderFrame(); });
-  rs->sceneLoaded_ = engine.sceneLoaded.Subscribe([raw](int) { raw->ReleaseIdleTextures(); });
+  rs->sceneUnloading_ = engine.sceneUnloading.Subscribe([raw](int) { raw->ReleaseIdleTextures(); });
   engine.SetService<RenderSystem>(rs);
   return rs;
 }
@@ -44,9 +44,7 @@ RenderSystem* RenderSystem::Current() {
 int RenderSystem::ReleaseIdleTextures() {
   GlDevice* const gpu = device();
   if (!gpu) return 0;
-  const int released = gpu->ReleaseTexturesIdleSince(idleSinceFrame_);
-  idleSinceFrame_ = gpu->frame();
-  return released;
+  return gpu->ReleaseTexturesNotDrawnSinceLastCall();
 }
 
 Subscription RenderSystem::AddOverlayPass(int order, std::function<void(Batch2D&)> draw) {

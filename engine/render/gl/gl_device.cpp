@@ -55,7 +55,7 @@ namespace {
 struct GlTextureData : GpuResource {
   std::weak_ptr<GlDeleteQueue> queue;
   std::weak_ptr<GlTextureRegistry> registry;  // 2D textures only
-  std::uint64_t drawnFrame = 0;               // device frame of the last TextureName
+  std::uint64_t drawnEpoch = 0;               // the device's texture epoch when last drawn
   std::uint64_t device = 0;
   GLuint texture = 0;
   GLuint framebuffer = 0, depthBuffer = 0;  // render textures
@@ -461,7 +461,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     }
     if (streamed) fresh->texture = fresh->copies[0];
     fresh->frame = frame_;
-    fresh->drawnFrame = frame_;
+    fresh->drawnEpoch = textureEpoch_;
     fresh->registry = textures_;
     textures_->live[fresh.get()] = tex;
     fresh->version = tex->version();
@@ -514,7 +514,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     const_cast<Texture2D*>(tex)->ClearDirty();
     data->version = tex->version();
   }
-  data->drawnFrame = frame_;
+  data->drawnEpoch = textureEpoch_;
   return data->texture;
 }
 
@@ -530,10 +530,11 @@ GlDevice::TextureStats GlDevice::textureStats() const {
   return stats;
 }
 
-int GlDevice::ReleaseTexturesIdleSince(std::uint64_t frame) {
+int GlDevice::ReleaseTexturesNotDrawnSinceLastCall() {
   std::vector<const Texture2D*> idle;
   for (const auto& [data, owner] : textures_->live)
-    if (data->drawnFrame < frame && !data->copies[1]) idle.push_back(owner);
+    if (data->drawnEpoch != textureEpoch_ && !data->copies[1]) idle.push_back(owner);
+  ++textureEpoch_;
   // Dropping the cache queues its names for the next BeginFrame and leaves the registry.
   for (const Texture2D* owner : idle) owner->gpu().data.reset();
   return int(idle.size());

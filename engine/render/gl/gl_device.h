@@ -85,12 +85,11 @@ class GlDevice {
     std::size_t bytes = 0;
   };
   TextureStats textureStats() const;
-  // Drops the GL copies of 2D textures not drawn since device frame `frame` (see frame()); they
-  // upload again from their pixels when next drawn. Streaming textures are kept (they are drawn
-  // every frame they matter and their second copy is costly to rebuild). Returns how many went.
-  int ReleaseTexturesIdleSince(std::uint64_t frame);
-  // The number of BeginFrame calls so far.
-  std::uint64_t frame() const { return frame_; }
+  // Drops the GL copies of 2D textures not drawn since the previous call (or since the device
+  // began), then starts counting afresh; they upload again from their pixels when next drawn.
+  // Streaming textures are kept (drawn every frame they matter; two copies to rebuild).
+  // Returns how many went.
+  int ReleaseTexturesNotDrawnSinceLastCall();
 
   // Waits until every command so far has executed (benchmarks time whole frames with it).
   void Finish();
@@ -132,6 +131,7 @@ class GlDevice {
   int drawCalls_ = 0;
   int triangles_ = 0;
   std::uint64_t frame_ = 0;  // counts BeginFrame calls
+  std::uint64_t textureEpoch_ = 0;  // counts ReleaseTexturesNotDrawnSinceLastCall calls
   void* inFlight_ = nullptr;  // the fence of the frame EndFrame left running
   std::string warnedShaders_;
 };
