@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/application.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/data_folder_lock.h"
@@ -240,7 +241,13 @@ int RunGame(const Options& options) {
       ++report.frames;
       // A level's record closes when it ends: that day's figures are taken then.
       if (game::PlayJournal::Days().size() > report.dayFigures.size()) {
-        report.dayFigures.push_back(RunReport::MeasureDay(dayFrameMs));
+        RunReport::DayFigures figures = RunReport::MeasureDay(dayFrameMs);
+        if (const engine::GlDevice* gpu = application.device()) {
+          const engine::GlDevice::TextureStats t = gpu->textureStats();
+          figures.glTextures = t.count;
+          figures.glTextureMb = double(t.bytes) / (1024.0 * 1024.0);
+        }
+        report.dayFigures.push_back(figures);
         dayFrameMs.clear();
       }
       // The reload ends with the first frame of the new day (the frame after the load).

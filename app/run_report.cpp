@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/storage/json.h"
 #include "game/flow/hands_on.h"
@@ -50,6 +53,11 @@ RunReport::DayFigures RunReport::MeasureDay(const std::vector<double>& dayFrameM
   f.frameMsP99 = Percentile(dayFrameMs, 99);
   f.rssMb = RssMb();
   f.peakRssMb = PeakRssMb();
+#if defined(__GLIBC__)
+  const struct mallinfo2 heap = mallinfo2();
+  f.heapUsedMb = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  f.heapFreeMb = double(heap.fordblks) / (1024.0 * 1024.0);
+#endif
   return f;
 }
 
@@ -169,6 +177,14 @@ std::string RunReport::ToJson() const {
     annotated[i]["frame_ms_p99"] = round3(f.frameMsP99);
     annotated[i]["rss_mb"] = round3(f.rssMb);
     annotated[i]["peak_rss_mb"] = round3(f.peakRssMb);
+    if (f.heapUsedMb > 0.0) {
+      annotated[i]["heap_used_mb"] = round3(f.heapUsedMb);
+      annotated[i]["heap_free_mb"] = round3(f.heapFreeMb);
+    }
+    if (f.glTextures >= 0) {
+      annotated[i]["gl_textures"] = f.glTextures;
+      annotated[i]["gl_texture_mb"] = round3(f.glTextureMb);
+    }
   }
   j["days"] = std::move(annotated);
   return j.dump(2);

@@ -16,6 +16,10 @@ struct RunReport {
     double frameMsP99 = 0.0;
     double rssMb = 0.0;      // resident memory when the day ended
     double peakRssMb = 0.0;  // the highest resident memory of the run so far
+    int glTextures = -1;     // GL copies of 2D textures alive when the day ended (-1: no GPU)
+    double glTextureMb = 0.0;
+    double heapUsedMb = 0.0;  // malloc'd and in use when the day ended
+    double heapFreeMb = 0.0;  // held by malloc but free (fragmentation and trimmable tops)
   };
 
   int levels = 0;

@@ -31,6 +31,7 @@ std::shared_ptr<RenderSystem> RenderSystem::Install(Engine& engine, GlDevice* de
   auto rs = std::make_shared<RenderSystem>(device);
   RenderSystem* raw = rs.get();
   rs->hook_ = engine.AddFrameHook(FrameStage::Render, [raw] { raw->RenderFrame(); });
+  rs->sceneUnloading_ = engine.sceneUnloading.Subscribe([raw](int) { raw->ReleaseIdleTextures(); });
   engine.SetService<RenderSystem>(rs);
   return rs;
 }
@@ -38,6 +39,12 @@ std::shared_ptr<RenderSystem> RenderSystem::Install(Engine& engine, GlDevice* de
 RenderSystem* RenderSystem::Current() {
   Engine* e = Engine::Current();
   return e ? e->GetService<RenderSystem>() : nullptr;
+}
+
+int RenderSystem::ReleaseIdleTextures() {
+  GlDevice* const gpu = device();
+  if (!gpu) return 0;
+  return gpu->ReleaseTexturesNotDrawnSinceLastCall();
 }
 
 Subscription RenderSystem::AddOverlayPass(int order, std::function<void(Batch2D&)> draw) {

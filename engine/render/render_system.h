@@ -73,6 +73,12 @@ class RenderSystem {
   // GPU; tests and tools inspect it).
   std::vector<DrawItem> CollectVisible(const Camera& camera);
 
+  // Drops the GL copies of 2D textures not drawn since the previous call (or since the device
+  // began); they upload again when next drawn. Run as every scene load starts, so textures
+  // that outlive scenes (content caches) hold GPU memory only while the scene before showed
+  // them. Returns how many went (0 without a GPU).
+  int ReleaseIdleTextures();
+
   struct Stats {
     int cameras = 0;
     int drawCalls = 0;
@@ -102,6 +108,7 @@ class RenderSystem {
   std::shared_ptr<std::vector<CameraPass>> cameraPasses_;
   std::uint64_t nextPassId_ = 1;
   Subscription hook_;
+  Subscription sceneUnloading_;
   Batch2D batch_;
   Batch2D cameraBatch_;
   Stats stats_;

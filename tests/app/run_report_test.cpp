@@ -59,6 +59,26 @@ TEST_F(RunReportTest, EachDayCarriesItsFramesAndMemory) {
   EXPECT_DOUBLE_EQ(second["peak_rss_mb"].get<double>(), 303.0);
 }
 
+// GL texture and heap figures say where memory goes; a run without a GPU or without them
+// writes none rather than zeros that would read as "nothing held".
+TEST_F(RunReportTest, GpuAndHeapFiguresAreWrittenOnlyWhereTaken) {
+  Play(2, 1.0);
+  report.dayFigures[0].glTextures = 150;
+  report.dayFigures[0].glTextureMb = 24.5;
+  report.dayFigures[0].heapUsedMb = 210.25;
+  report.dayFigures[0].heapFreeMb = 12.5;
+  const engine::Json j = Written();
+  const engine::Json& first = j["days"][0];
+  EXPECT_EQ(first["gl_textures"], 150);
+  EXPECT_DOUBLE_EQ(first["gl_texture_mb"].get<double>(), 24.5);
+  EXPECT_DOUBLE_EQ(first["heap_used_mb"].get<double>(), 210.25);
+  EXPECT_DOUBLE_EQ(first["heap_free_mb"].get<double>(), 12.5);
+  const engine::Json& second = j["days"][1];
+  EXPECT_FALSE(second.contains("gl_textures"));
+  EXPECT_FALSE(second.contains("heap_used_mb"));
+  EXPECT_TRUE(second.contains("rss_mb"));
+}
+
 TEST_F(RunReportTest, ADayWithoutFiguresIsWrittenAsTheJournalHadIt) {
   Play(2, 0.0);
   report.days.push_back(Day(3, {"paint"}));  // ended with the run, before its figures were taken

@@ -41,8 +41,21 @@ struct GlMeshData : GpuResource {
   }
 };
 
+struct GlTextureData;
+
+}  // namespace
+
+// Every live GL copy of a 2D texture with the texture it belongs to (which owns it).
+struct GlTextureRegistry {
+  std::unordered_map<const GlTextureData*, const Texture2D*> live;
+};
+
+namespace {
+
 struct GlTextureData : GpuResource {
   std::weak_ptr<GlDeleteQueue> queue;
+  std::weak_ptr<GlTextureRegistry> registry;  // 2D textures only
+  std::uint64_t drawnEpoch = 0;               // the device's texture epoch when last drawn
   std::uint64_t device = 0;
   GLuint texture = 0;
   GLuint framebuffer = 0, depthBuffer = 0;  // render textures
@@ -57,6 +70,7 @@ struct GlTextureData : GpuResource {
   PixelRect pending[2];
   std::uint64_t frame = 0;
   ~GlTextureData() override {
+    if (auto r = registry.lock()) r->live.erase(this);
     if (auto q = queue.lock()) {
       if (copies[1]) {
         q->textures.insert(q->textures.end(), {copies[0], copies[1]});
@@ -163,7 +177,10 @@ struct GlDevice::Program {
   }
 };
 
-GlDevice::GlDevice() : id_(NextDeviceId()), deleteQueue_(std::make_shared<GlDeleteQueue>()) {}
+GlDevice::GlDevice()
+    : id_(NextDeviceId()),
+      deleteQueue_(std::make_shared<GlDeleteQueue>()),
+      textures_(std::make_shared<GlTextureRegistry>()) {}
 
 std::unique_ptr<GlDevice> GlDevice::Create() {
   // Callers make a context current first; a null version string means there is none.
@@ -293,6 +310,7 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(2, b);
   // Resources still alive keep stale names; the expired queue tells them not to free them.
   deleteQueue_.reset();
+  textures_.reset();
 }
 
 void GlDevice::BeginFrame() {
@@ -443,6 +461,9 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     }
     if (streamed) fresh->texture = fresh->copies[0];
     fresh->frame = frame_;
+    fresh->drawnEpoch = textureEpoch_;
+    fresh->registry = textures_;
+    textures_->live[fresh.get()] = tex;
     fresh->version = tex->version();
     const_cast<Texture2D*>(tex)->ClearDirty();
     data = fresh.get();
@@ -493,7 +514,30 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     const_cast<Texture2D*>(tex)->ClearDirty();
     data->version = tex->version();
   }
+  data->drawnEpoch = textureEpoch_;
   return data->texture;
+}
+
+GlDevice::TextureStats GlDevice::textureStats() const {
+  TextureStats stats;
+  for (const auto& [data, owner] : textures_->live) {
+    std::size_t bytes = std::size_t(data->width) * std::size_t(data->height) * std::size_t(data->channels);
+    if (data->mipmapped) bytes += bytes / 3;
+    if (data->copies[1]) bytes *= 2;
+    ++stats.count;
+    stats.bytes += bytes;
+  }
+  return stats;
+}
+
+int GlDevice::ReleaseTexturesNotDrawnSinceLastCall() {
+  std::vector<const Texture2D*> idle;
+  for (const auto& [data, owner] : textures_->live)
+    if (data->drawnEpoch != textureEpoch_ && !data->copies[1]) idle.push_back(owner);
+  ++textureEpoch_;
+  // Dropping the cache queues its names for the next BeginFrame and leaves the registry.
+  for (const Texture2D* owner : idle) owner->gpu().data.reset();
+  return int(idle.size());
 }
 
 void GlDevice::BindMesh(const Mesh& mesh) {

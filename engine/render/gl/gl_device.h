@@ -26,6 +26,8 @@ struct GlDeleteQueue {
   std::vector<unsigned> buffers, vertexArrays, textures, framebuffers, renderbuffers;
 };
 
+struct GlTextureRegistry;
+
 // Per-view state shared by every draw of one camera.
 struct GlViewState {
   Mat4 view{1.0f};
@@ -76,6 +78,19 @@ class GlDevice {
   // The GL texture name for a texture (uploading or creating it as needed); 0 for null.
   unsigned TextureName(const Texture* texture);
 
+  // GL copies of 2D textures alive now and their bytes (all levels, both copies of streaming
+  // ones); render targets are not counted.
+  struct TextureStats {
+    int count = 0;
+    std::size_t bytes = 0;
+  };
+  TextureStats textureStats() const;
+  // Drops the GL copies of 2D textures not drawn since the previous call (or since the device
+  // began), then starts counting afresh; they upload again from their pixels when next drawn.
+  // Streaming textures are kept (drawn every frame they matter; two copies to rebuild).
+  // Returns how many went.
+  int ReleaseTexturesNotDrawnSinceLastCall();
+
   // Waits until every command so far has executed (benchmarks time whole frames with it).
   void Finish();
   // Ends a frame that is not presented: its commands start executing while the caller prepares
@@ -103,6 +118,7 @@ class GlDevice {
 
   std::uint64_t id_;
   std::shared_ptr<GlDeleteQueue> deleteQueue_;
+  std::shared_ptr<GlTextureRegistry> textures_;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
   std::unique_ptr<Program> uiProgram_;
   unsigned defaultTextures_[6] = {0, 0, 0, 0, 0, 0};
@@ -115,6 +131,7 @@ class GlDevice {
   int drawCalls_ = 0;
   int triangles_ = 0;
   std::uint64_t frame_ = 0;  // counts BeginFrame calls
+  std::uint64_t textureEpoch_ = 0;  // counts ReleaseTexturesNotDrawnSinceLastCall calls
   void* inFlight_ = nullptr;  // the fence of the frame EndFrame left running
   std::string warnedShaders_;
 };

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "engine/core/objects.h"
+#include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
@@ -442,4 +444,59 @@ TEST_F(RenderGl, GlitterSparklesMoveWithTheViewAngle) {
   for (size_t i = 0; i < a.size(); ++i) both += a[i] && b[i];
   EXPECT_LT(both, std::min(na, nb) / 2) << "another angle lights other flakes";
   RenderSettings::Reset();
+}
+
+// Textures kept across scene loads (content caches) drop their GL copy once a whole scene went by
+// without drawing them, and come back from their pixels, edits included, when drawn again.
+TEST_F(RenderGl, TexturesOutlivingScenesLoseTheirGlCopyAfterASceneWithoutThem) {
+  const auto blue = Texture2D::Solid(16, 16, Color::blue());
+  const auto red = Texture2D::Solid(16, 16, Color::red());
+  const auto canvas = Texture2D::Solid(16, 16, Color::white());
+  canvas->SetStreaming(true);
+  blue->SetFilterMode(FilterMode::Point);
+  red->SetFilterMode(FilterMode::Point);
+  std::shared_ptr<Texture2D> shown;
+  bool showCanvas = false;
+  SceneManager::RegisterScene(43, "shows one texture", [&] {
+    auto& camGo = GameObject::Create("cam");
+    camGo.transform().SetPosition({0, 0, -2});
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 0.5f;
+    auto& quadGo = GameObject::Create("quad");
+    quadGo.transform().localScale = {540.0f / 960.0f, 1, 1};
+    quadGo.AddComponent<MeshFilter>().sharedMesh = primitives::Quad();
+    auto mat = Material::Create(shaders::kUnlit);
+    mat->SetTexture("_BaseMap", showCanvas ? canvas : shown);
+    quadGo.AddComponent<MeshRenderer>().SetSharedMaterial(mat);
+  });
+  GlDevice& gpu = *renderSystem().device();
+  const int cx = Screen::width / 2, cy = Screen::height / 2;
+  auto load = [&](std::shared_ptr<Texture2D> texture, bool withCanvas = false) {
+    shown = std::move(texture);
+    showCanvas = withCanvas;
+    runner().engine().LoadSceneNow(43);
+    return RenderScreen();
+  };
+
+  load(nullptr, true);  // the streaming canvas, drawn once only
+  Image img = load(blue);
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::blue(), 1));
+  const int withBlue = gpu.textureStats().count;
+  img = load(red);  // blue was drawn in the scene before: kept
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::red(), 1));
+  EXPECT_NE(blue->gpu().data, nullptr);
+  EXPECT_EQ(gpu.textureStats().count, withBlue + 1);
+  // Edited while not drawn, then a scene without it: its copy goes, the pixels stay.
+  blue->SetPixels(0, 0, 16, 16, std::vector<Color>(256, Color::green()));
+  load(red);
+  EXPECT_EQ(blue->gpu().data, nullptr);
+  EXPECT_NE(red->gpu().data, nullptr);
+  EXPECT_NE(canvas->gpu().data, nullptr) << "streaming textures keep both copies";
+  EXPECT_EQ(gpu.textureStats().count, withBlue);
+  EXPECT_EQ(blue->GetPixel(3, 3), Color::green());
+  img = load(blue);
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::green(), 1));
+  EXPECT_NE(blue->gpu().data, nullptr);
+  SceneManager::RegisterScene(43, "empty", [] {});
 }
