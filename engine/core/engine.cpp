@@ -1,7 +1,11 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/engine_impl.h"
 #include "engine/core/log.h"
@@ -350,6 +354,11 @@ void Engine::Impl::LoadSceneNow(int index) {
     if (!r->dontDestroyOnLoad_) doomed.push_back(Ref<GameObject>(r.get()));
   for (auto& r : doomed)
     if (GameObject* g = r.get()) DestroyObjectNow(*g);
+#if defined(__GLIBC__)
+  // The old scene's objects were freed in one go: hand the heap pages they leave empty back to
+  // the system, so pieces freed between allocations that stay do not hold memory day after day.
+  malloc_trim(0);
+#endif
   pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(),
                                     [](const Ref<Component>& r) { return !r; }),
                      pendingStart.end());
