@@ -202,37 +202,30 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
 bool GlDevice::Init() {
   if (const GLubyte* r = glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(r);
   // Every built-in shader compiles up front, so a broken one shows at start-up, not mid-game.
-  for (std::string_view name : {shaders::kLit, shaders::kUnlit, shaders::kSkin, shaders::kPattern,
-                                shaders::kGlitter, shaders::kCutLine, shaders::kParticlesAdditive,
-                                shaders::kParticlesAlpha}) {
+  // Links one variant of a scene shader under `key`; false (and a log line) when it fails.
+  auto addProgram = [this](const std::string& key, const char* fragment, const std::string& what) {
     std::string error;
-    GLuint p = Link(gl_shaders::SceneVertex(), gl_shaders::SceneFragment(name), error);
-    if (!p) {
-      Log("Renderer: shader " + std::string(name) + " failed: " + error);
+    GLuint id = Link(gl_shaders::SceneVertex(), fragment, error);
+    if (!id) {
+      Log("Renderer: shader " + what + " failed: " + error);
       return false;
     }
     auto prog = std::make_unique<Program>();
-    prog->id = p;
-    programs_[std::string(name)] = std::move(prog);
-    if (gl_shaders::HasFlatVariant(name)) {
-      GLuint flat = Link(gl_shaders::SceneVertex(), gl_shaders::FlatSceneFragment(name), error);
-      if (!flat) {
-        Log("Renderer: shader " + std::string(name) + " without normal map failed: " + error);
-        return false;
-      }
-      auto flatProg = std::make_unique<Program>();
-      flatProg->id = flat;
-      programs_[std::string(name) + kFlatSuffix] = std::move(flatProg);
-    }
-    if (!gl_shaders::HasPaintedVariant(name)) continue;
-    GLuint painted = Link(gl_shaders::SceneVertex(), gl_shaders::PaintedSceneFragment(name), error);
-    if (!painted) {
-      Log("Renderer: shader " + std::string(name) + " with paint layers failed: " + error);
+    prog->id = id;
+    programs_[key] = std::move(prog);
+    return true;
+  };
+  for (std::string_view name : {shaders::kLit, shaders::kUnlit, shaders::kSkin, shaders::kPattern,
+                                shaders::kGlitter, shaders::kCutLine, shaders::kParticlesAdditive,
+                                shaders::kParticlesAlpha}) {
+    const std::string n(name);
+    if (!addProgram(n, gl_shaders::SceneFragment(name), n)) return false;
+    if (gl_shaders::HasFlatVariant(name) &&
+        !addProgram(n + kFlatSuffix, gl_shaders::FlatSceneFragment(name), n + " without normal map"))
       return false;
-    }
-    auto paintedProg = std::make_unique<Program>();
-    paintedProg->id = painted;
-    programs_[std::string(name) + kPaintedSuffix] = std::move(paintedProg);
+    if (gl_shaders::HasPaintedVariant(name) &&
+        !addProgram(n + kPaintedSuffix, gl_shaders::PaintedSceneFragment(name), n + " with paint layers"))
+      return false;
   }
   std::string error;
   GLuint ui = Link(gl_shaders::UiVertex(), gl_shaders::UiFragment(), error);
