@@ -11,6 +11,7 @@
 #include "app/assets_dir.h"
 #include "app/autoplay.h"
 #include "app/frame_label.h"
+#include "app/frame_log.h"
 #include "app/output_paths.h"
 #include "app/run_report.h"
 #include "content/content.h"
@@ -119,6 +120,17 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  std::unique_ptr<FrameLog> frameLog;
+  if (options.frameLog) {
+    std::string error;
+    frameLog = FrameLog::Open(*options.frameLog, &error);
+    if (!frameLog) {
+      std::fprintf(stderr, "hemloft: %s\n", error.c_str());
+      engine::Prefs::Use(nullptr);
+      return 1;
+    }
+  }
+
   // Without a display (CI, a terminal) the window lives on SDL's offscreen driver: same frames,
   // nothing on screen, simulated time.
   if ((options.headless || !HaveDisplay()) && !options.autoplay && options.frames == 0) {
@@ -204,8 +216,10 @@ int RunGame(const Options& options) {
                            : std::chrono::duration<float>(now - last).count();
       last = now;
       const auto frameStart = Clock::now();
+      const engine::GlDevice::UploadStats uploadsBefore =
+          application.device() ? application.device()->uploadStats() : engine::GlDevice::UploadStats{};
       const bool loadingBefore = reloadFramesLeft >= 0;
-      const FrameLabel label = options.report ? CurrentFrameLabel() : FrameLabel{};
+      const FrameLabel label = options.report || frameLog ? CurrentFrameLabel() : FrameLabel{};
       engine.Frame(dt);
       // After the last day the run goes on a moment, so the picture shows the new day, not the fade.
       if (options.autoplay && report.levels >= options.days && reloadFramesLeft < 0 && settleFrames < 0)
@@ -221,8 +235,21 @@ int RunGame(const Options& options) {
         if (auto picture = application.ReadBackBuffer(); picture && !engine::WritePngFile(series, *picture, &error))
           std::fprintf(stderr, "hemloft: %s\n", error.c_str());
       }
+      const auto swapStart = Clock::now();
       if (hasWindow) application.SwapBuffers();
       const double frameMs = MsSince(frameStart);
+      if (frameLog) {
+        FrameLog::Row row;
+        row.frame = long(report.frames);
+        row.ms = frameMs;
+        row.presentMs = MsSince(swapStart);
+        row.phases = engine.lastFramePhases();
+        if (const engine::GlDevice* gpu = application.device())
+          row.uploads = UploadsBetween(uploadsBefore, gpu->uploadStats());
+        if (renderer) row.drawn = renderer->lastFrameStats();
+        row.label = label;
+        frameLog->Write(row);
+      }
       report.frameMs.push_back(frameMs);
       dayFrameMs.push_back(frameMs);
       if (options.report) {
@@ -277,6 +304,10 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "hemloft: %s\n", error.c_str());
         exitCode = 1;
       }
+    }
+    if (frameLog && !frameLog->Flush()) {
+      std::fprintf(stderr, "hemloft: %s\n", frameLog->error().c_str());
+      exitCode = 1;
     }
     if (options.report) {
       std::string error;

@@ -108,6 +108,12 @@ const std::vector<Flag>& Flags() {
          o.report = v;
          return std::string();
        }},
+      {"--frame-log", "FILE", "write one CSV line per frame: its time, where it went and what it drew",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--frame-log needs a file name");
+         o.frameLog = v;
+         return std::string();
+       }},
       {"--seed", "S", "seed for every random choice, to repeat a run",
        [](Options& o, const std::string& v) {
          long n = 0;

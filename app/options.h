@@ -25,6 +25,8 @@ struct Options {
   bool autoplay = false;
   int days = 1;
   std::optional<std::string> report;
+  // A CSV line per frame: its time and where it went.
+  std::optional<std::string> frameLog;
   unsigned seed = 1;
   bool seedGiven = false;
   // Advertisement fill ("ready", "none" or "random:P") and interstitial pacing in seconds; unset

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/render/mesh_lod.h"
+
 namespace content {
 WeldGroups FindCoincidentVertices(std::span<const Vec3> positions, float tolerance) {
   // Sweep along x: after sorting, only vertices within `tolerance` in x can coincide.
@@ -190,6 +192,11 @@ std::shared_ptr<engine::Mesh> MeshBuilder::Build(std::string name) const {
   mesh->SetNormals(SmoothNormals(positions_, indices_, FindCoincidentVertices(positions_)));
   mesh->RecalculateTangents();
   mesh->RecalculateBounds();
+  // Characters, garments and props are often drawn small (the rack, the street, the thrift
+  // screen): there a coarser level draws instead. The errors stay under about two pixels at
+  // the sizes each level is drawn at.
+  static constexpr engine::LodSpec kDrawLods[] = {{0.4f, 0.5f, 0.005f}, {0.2f, 0.25f, 0.01f}};
+  if (mesh->triangleCount() >= kLodMinTriangles) engine::GenerateLods(*mesh, kDrawLods);
   return mesh;
 }
 

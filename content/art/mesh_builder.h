@@ -68,7 +68,9 @@ class MeshBuilder {
   void Transform(const std::function<Vec3(const Vec3&)>& fn);
 
   // The finished mesh; vertex colours are kept only when some vertex is not white.
+  // The mesh, with levels of detail when it has kLodMinTriangles triangles or more.
   std::shared_ptr<engine::Mesh> Build(std::string name) const;
+  static constexpr int kLodMinTriangles = 600;
 
  private:
   std::vector<Vec3> positions_;

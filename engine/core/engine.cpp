@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #if defined(__GLIBC__)
@@ -75,6 +76,14 @@ void Engine::Frame(float dt) {
   Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
   ++Time::frameCount;
 
+  using PhaseClock = std::chrono::steady_clock;
+  auto mark = PhaseClock::now();
+  auto lap = [&mark](double& into) {
+    const auto now = PhaseClock::now();
+    into = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+  };
+
   // Input: the platform's queued events become this frame's state, so Start and Update see it.
   input_->BeginFrame();
   for (bool gained : input_->focusChanges()) focusChanged.Invoke(gained);
@@ -84,6 +93,7 @@ void Engine::Frame(float dt) {
   w.RunStarts();
   // UI events are dispatched after Start so new screens already react to this frame's press.
   hooks_[int(FrameStage::PreUpdate)].Invoke();
+  lap(phases_.startMs);
 
   w.RunUpdates(false);
   // Routines resume after Update, so they see the state Update produced this frame.
@@ -93,10 +103,13 @@ void Engine::Frame(float dt) {
   w.RunUpdates(true);
   // Trigger overlaps are evaluated after all motion of the frame.
   hooks_[int(FrameStage::Physics)].Invoke();
+  lap(phases_.updateMs);
   hooks_[int(FrameStage::Render)].Invoke();
+  lap(phases_.renderMs);
   hooks_[int(FrameStage::PostRender)].Invoke();
   // End-of-frame routines see the finished picture (screen captures read it here).
   w.ResumeRoutines(true);
+  lap(phases_.postMs);
   // Destruction is deferred to here, so everything above saw a stable hierarchy.
   w.FlushDestroyQueue();
   // A scene switch happens between frames, after the old scene finished its frame.
@@ -107,6 +120,7 @@ void Engine::Frame(float dt) {
   }
   w.CompactRegistry();
   w.CompactRoutines();
+  lap(phases_.loadMs);
 
   currentEngine = saved ? saved : this;
 }

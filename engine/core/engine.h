@@ -51,6 +51,17 @@ class Engine {
 
   InputState& input() { return *input_; }
 
+  // Where the last frame's time went, in milliseconds of wall time. Profiling only: nothing in
+  // the frame depends on it.
+  struct FramePhases {
+    double startMs = 0.0;     // input, Start of new components, UI dispatch
+    double updateMs = 0.0;    // Update, routines, timers, LateUpdate, physics
+    double renderMs = 0.0;    // the render stage (drawing commands issued)
+    double postMs = 0.0;      // post-render hooks and end-of-frame routines
+    double loadMs = 0.0;      // destruction, scene loads, compaction
+  };
+  [[nodiscard]] const FramePhases& lastFramePhases() const { return phases_; }
+
   // Hooks a facility into a stage of every frame; dropping the subscription unhooks it.
   [[nodiscard]] Subscription AddFrameHook(FrameStage stage, std::function<void()> fn);
 
@@ -83,6 +94,7 @@ class Engine {
   std::unordered_map<std::type_index, std::any> services_;
   Engine* previous_ = nullptr;
   Event<> hooks_[5];
+  FramePhases phases_;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ Mesh::Mesh(const Mesh& other)
       indices_(other.indices_),
       subMeshes_(other.subMeshes_),
       blendShapes_(other.blendShapes_),
+      lods_(other.lods_),
       bounds_(other.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -37,6 +38,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   indices_ = other.indices_;
   subMeshes_ = other.subMeshes_;
   blendShapes_ = other.blendShapes_;
+  lods_ = other.lods_;
   bounds_ = other.bounds_;
   BumpTopology();
   return *this;
@@ -48,9 +50,11 @@ void Mesh::BumpTopology() {
 }
 
 void Mesh::MarkModified(bool topologyChanged) {
-  if (topologyChanged)
+  if (topologyChanged) {
+    // In-place edits may have changed what the levels index.
+    lods_.clear();
     BumpTopology();
-  else
+  } else
     ++version_;
 }
 
@@ -65,6 +69,7 @@ void Mesh::SetVertices(std::vector<Vec3> v) {
     if (uv_.size() != n) uv_.clear();
     if (colors_.size() != n) colors_.clear();
     std::erase_if(blendShapes_, [n](const BlendShape& s) { return s.deltaVertices.size() != n; });
+    lods_.clear();
     BumpTopology();
   } else {
     ++version_;
@@ -145,6 +150,7 @@ std::vector<std::uint32_t> ValidTriangles(std::span<const std::uint32_t> in, int
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices) {
   indices_ = ValidTriangles(indices, vertexCount(), name);
   subMeshes_.assign(1, SubMesh{0, int(indices_.size())});
+  lods_.clear();
   BumpTopology();
 }
 
@@ -172,7 +178,54 @@ void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int subMesh) {
   }
   indices_ = std::move(merged);
   subMeshes_ = std::move(ranges);
+  lods_.clear();
   BumpTopology();
+}
+
+void Mesh::SetLods(std::vector<MeshLod> lods) {
+  for (size_t k = 0; k < lods.size(); ++k) {
+    const MeshLod& l = lods[k];
+    std::string problem;
+    if (l.subMeshes.size() != subMeshes_.size())
+      problem = "has " + std::to_string(l.subMeshes.size()) + " sub-meshes for " + std::to_string(subMeshes_.size());
+    else if (!(l.screenHeight > 0.0f) || (k > 0 && !(l.screenHeight < lods[k - 1].screenHeight)))
+      problem = "has a screen height out of order";
+    else if (std::any_of(l.indices.begin(), l.indices.end(), [n = vertices_.size()](std::uint32_t i) { return i >= n; }))
+      problem = "has indices out of range";
+    else if (std::any_of(l.subMeshes.begin(), l.subMeshes.end(), [&](const SubMesh& r) {
+               return r.indexStart < 0 || r.indexCount < 0 || r.indexCount % 3 != 0 ||
+                      size_t(r.indexStart) + size_t(r.indexCount) > l.indices.size();
+             }))
+      problem = "has a sub-mesh outside its indices";
+    if (!problem.empty()) {
+      Log("Mesh '" + name + "': level of detail " + std::to_string(k + 1) + " " + problem + "; levels refused");
+      return;
+    }
+  }
+  lods_ = std::move(lods);
+  BumpTopology();
+}
+
+int Mesh::LodFor(float screenHeight) const {
+  int lod = 0;
+  for (size_t k = 0; k < lods_.size(); ++k)
+    if (screenHeight < lods_[k].screenHeight) lod = int(k + 1);
+  return lod;
+}
+
+const SubMesh& Mesh::GetLodSubMesh(int lod, int subMesh) const {
+  if (lod <= 0 || lod > int(lods_.size())) return GetSubMesh(subMesh);
+  static const SubMesh empty;
+  const auto& ranges = lods_[size_t(lod - 1)].subMeshes;
+  if (subMesh < 0 || subMesh >= int(ranges.size())) return empty;
+  return ranges[size_t(subMesh)];
+}
+
+int Mesh::LodIndexOffset(int lod) const {
+  size_t offset = 0;
+  if (lod > 0) offset += indices_.size();
+  for (int k = 1; k < lod && k <= int(lods_.size()); ++k) offset += lods_[size_t(k - 1)].indices.size();
+  return int(offset);
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view shapeName) const {
@@ -301,6 +354,7 @@ void Mesh::Clear() {
   indices_.clear();
   subMeshes_.clear();
   blendShapes_.clear();
+  lods_.clear();
   bounds_ = Bounds();
   BumpTopology();
 }

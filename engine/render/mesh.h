@@ -18,6 +18,15 @@ struct SubMesh {
   int indexCount = 0;
 };
 
+// A coarser set of triangles over the same vertices, drawn instead of the full set while the
+// mesh covers less than `screenHeight` of the view's height (see GenerateLods). Sharing the
+// vertices keeps blend shapes, uvs and in-place vertex edits valid for every level.
+struct MeshLod {
+  float screenHeight = 0.0f;
+  std::vector<std::uint32_t> indices;
+  std::vector<SubMesh> subMeshes;  // ranges of `indices`, one per sub-mesh of the mesh
+};
+
 // One blend shape: per-vertex offsets reached at full weight (100). Normal and tangent deltas may
 // be empty (then the base normals are kept while morphing).
 struct BlendShape {
@@ -78,6 +87,19 @@ class Mesh {
   void SetTriangles(std::span<const std::uint32_t> indices, int subMesh);
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
+  // --- levels of detail (for drawing only; triangles() stays the full set) ---
+  // Ordered by falling screenHeight. Changing the indices or the vertex count drops them.
+  const std::vector<MeshLod>& lods() const { return lods_; }
+  // Replaces the levels. A level with the wrong sub-mesh count, ranges outside its indices,
+  // indices out of range or a screenHeight out of order is refused (log line) with the rest.
+  void SetLods(std::vector<MeshLod> lods);
+  // The level to draw at that share of the view's height: 0 for the full mesh, k for lods()[k-1].
+  int LodFor(float screenHeight) const;
+  // A sub-mesh's range in the level's indices (level 0: the mesh's own sub-mesh).
+  const SubMesh& GetLodSubMesh(int lod, int subMesh) const;
+  // Where a level's indices start when the full set and all levels are laid end to end.
+  int LodIndexOffset(int lod) const;
+
   // --- blend shapes ---
   int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
   // -1 when there is no blend shape of that name.
@@ -128,6 +150,7 @@ class Mesh {
   std::vector<std::uint32_t> indices_;
   std::vector<SubMesh> subMeshes_;
   std::vector<BlendShape> blendShapes_;
+  std::vector<MeshLod> lods_;
   Bounds bounds_;
   std::uint64_t version_ = 1;
   std::uint64_t topologyVersion_ = 1;

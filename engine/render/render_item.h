@@ -14,6 +14,7 @@ class Renderer;
 struct DrawItem {
   const Mesh* mesh = nullptr;
   int subMesh = 0;
+  int lod = 0;  // the mesh's level of detail to draw (0: the full mesh)
   const Material* material = nullptr;
   Mat4 model{1.0f};
   const Renderer* renderer = nullptr;

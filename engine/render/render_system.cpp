@@ -13,6 +13,7 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -102,6 +103,16 @@ bool Intersects(const std::array<Plane, 6>& planes, const Bounds& b) {
 
 }  // namespace
 
+float RenderSystem::ScreenHeightOf(const Camera& camera, const Bounds& worldBounds) {
+  // The bounding sphere's diameter against the view's height at its distance: never smaller
+  // than what the object shows from any side.
+  const float size = 2.0f * glm::length(worldBounds.extents);
+  if (camera.orthographic) return camera.orthographicSize > 0.0f ? size / (2.0f * camera.orthographicSize) : 1e9f;
+  const float distance = glm::length(worldBounds.center - camera.transform().position());
+  const float halfHeight = distance * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  return halfHeight > 1e-6f ? size / (2.0f * halfHeight) : 1e9f;
+}
+
 std::vector<DrawItem> RenderSystem::CollectVisible(const Camera& camera) {
   const auto planes = FrustumPlanes(camera.viewProjectionMatrix());
   const Transform& ct = camera.transform();
@@ -120,7 +131,14 @@ std::vector<DrawItem> RenderSystem::CollectVisible(const Camera& camera) {
     sink.currentOrder = r->sortingOrder;
     r->CollectDrawItems(camera, sink);
     const float depth = glm::dot(b.center - eye, forward);
-    for (size_t i = first; i < sink.items.size(); ++i) sink.items[i].viewDepth = depth;
+    float screenHeight = -1.0f;  // worked out for the first mesh with levels of detail
+    for (size_t i = first; i < sink.items.size(); ++i) {
+      DrawItem& item = sink.items[i];
+      item.viewDepth = depth;
+      if (item.mesh->lods().empty()) continue;
+      if (screenHeight < 0.0f) screenHeight = ScreenHeightOf(camera, b);
+      item.lod = item.mesh->LodFor(screenHeight);
+    }
   }
   // Opaque first (by queue, then front to back so depth testing saves work), then transparent
   // back to front; sorting order breaks ties inside a queue.

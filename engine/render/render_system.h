@@ -72,6 +72,9 @@ class RenderSystem {
   // Items collected for `camera` as the pass would draw them, in draw order (works without a
   // GPU; tests and tools inspect it).
   std::vector<DrawItem> CollectVisible(const Camera& camera);
+  // The share of the camera's view height an object with these world bounds covers (its
+  // bounding sphere); picks each mesh's level of detail.
+  static float ScreenHeightOf(const Camera& camera, const Bounds& worldBounds);
 
   // Drops the GL copies of 2D textures not drawn since the previous call (or since the device
   // began); they upload again when next drawn. Run as every scene load starts, so textures

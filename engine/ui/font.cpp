@@ -207,6 +207,8 @@ bool GlyphAtlas::Add(const Image& coverage, const Texture2D*& page, Rect& uv) {
       }
       pages_.push_back(std::make_shared<Texture2D>(kPageSize, kPageSize, 1));
       pages_.back()->name = "UI glyph atlas " + std::to_string(p);
+      // New glyphs land on a page the frame in flight is still drawing text from.
+      pages_.back()->SetStreaming(true);
       packing_.emplace_back();
     }
     Page& pk = packing_[p];

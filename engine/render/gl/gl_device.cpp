@@ -11,6 +11,7 @@
 #include "engine/render/batch2d.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/render_item.h"
 #include "engine/render/texture.h"
 
@@ -149,6 +150,24 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Sends levels 1.. of a mipmapped texture, built on the CPU (see BuildMipChain). `allocate`
+// defines the levels (a new texture); otherwise they are rewritten in place. Returns the bytes.
+std::size_t UploadMipLevels(const Image& base, GLint internal, GLenum format, bool allocate) {
+  std::size_t bytes = 0;
+  const std::vector<Image> levels = BuildMipChain(base);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const Image& m = levels[k];
+    const GLint level = GLint(k + 1);
+    if (allocate)
+      glTexImage2D(GL_TEXTURE_2D, level, internal, m.width, m.height, 0, format, GL_UNSIGNED_BYTE, m.pixels.data());
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, m.width, m.height, format, GL_UNSIGNED_BYTE, m.pixels.data());
+    bytes += m.pixels.size();
+  }
+  return bytes;
 }
 
 void FormatOf(int channels, GLint& internal, GLenum& format) {
@@ -442,12 +461,14 @@ unsigned GlDevice::TextureName(const Texture* texture) {
       FormatOf(img.channels, internal, format);
       glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
       glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
+      ++uploads_.textureUploads;
+      uploads_.textureBytes += img.pixels.size();
       if (img.channels == 1) {
         // Glyph atlases: white, with the single channel as coverage.
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
       }
-      if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
+      if (wantMips) uploads_.textureBytes += UploadMipLevels(img, internal, format, true);
       ApplySampling(*tex, wantMips);
       if (streamed) fresh->copies[copy] = name;
       fresh->texture = name;
@@ -483,6 +504,8 @@ unsigned GlDevice::TextureName(const Texture* texture) {
       glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
       glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
                       img.pixels.data() + (size_t(r.y) * size_t(img.width) + size_t(r.x)) * size_t(img.channels));
+      ++uploads_.textureUploads;
+      uploads_.textureBytes += size_t(r.width) * size_t(r.height) * size_t(img.channels);
       glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     data->pending[c] = {};
@@ -500,8 +523,11 @@ unsigned GlDevice::TextureName(const Texture* texture) {
       glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
       glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
                       img.pixels.data() + (size_t(r.y) * size_t(img.width) + size_t(r.x)) * size_t(img.channels));
+      ++uploads_.textureUploads;
+      uploads_.textureBytes += size_t(r.width) * size_t(r.height) * size_t(img.channels);
       glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
+      // Edits of mipmapped textures are rare (art, not paint): the smaller levels are rebuilt whole.
+      if (wantMips) uploads_.textureBytes += UploadMipLevels(img, internal, format, false);
     }
     ApplySampling(*tex, wantMips);
     const_cast<Texture2D*>(tex)->ClearDirty();
@@ -575,9 +601,20 @@ void GlDevice::BindMesh(const Mesh& mesh) {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(16));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(24));
+    // The full triangles, then each level of detail's (see Mesh::LodIndexOffset).
+    std::size_t indexCount = mesh.triangles().size();
+    for (const MeshLod& l : mesh.lods()) indexCount += l.indices.size();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, data->ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles().size() * sizeof(std::uint32_t)),
-                 mesh.triangles().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(std::uint32_t)), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(mesh.triangles().size() * sizeof(std::uint32_t)),
+                    mesh.triangles().data());
+    for (int k = 1; k <= int(mesh.lods().size()); ++k) {
+      const auto& indices = mesh.lods()[size_t(k - 1)].indices;
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(size_t(mesh.LodIndexOffset(k)) * sizeof(std::uint32_t)),
+                      GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data());
+    }
+    ++uploads_.meshUploads;
+    uploads_.meshBytes += st.size() * sizeof(float) + indexCount * sizeof(std::uint32_t);
     data->topology = mesh.topologyVersion();
     data->vertexCount = n;
     data->version = 0;  // forces the dynamic stream below
@@ -599,6 +636,8 @@ void GlDevice::BindMesh(const Mesh& mesh) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, data->dynamicVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dyn.size() * sizeof(float)), dyn.data(), GL_DYNAMIC_DRAW);
+    ++uploads_.meshUploads;
+    uploads_.meshBytes += dyn.size() * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -656,7 +695,8 @@ void GlDevice::ApplyBlend(BlendMode blend) {
 bool GlDevice::Draw(const DrawItem& item) {
   if (!item.mesh || !item.material) return false;
   const Mesh& mesh = *item.mesh;
-  const SubMesh& sub = mesh.GetSubMesh(item.subMesh);
+  const int lod = std::clamp(item.lod, 0, int(mesh.lods().size()));
+  const SubMesh& sub = mesh.GetLodSubMesh(lod, item.subMesh);
   if (sub.indexCount <= 0 || mesh.vertexCount() == 0) return false;
   const Material& mat = *item.material;
   Program* prog = ProgramFor(mat);
@@ -713,7 +753,7 @@ bool GlDevice::Draw(const DrawItem& item) {
 
   BindMesh(mesh);
   glDrawElements(GL_TRIANGLES, sub.indexCount, GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(size_t(sub.indexStart) * sizeof(std::uint32_t)));
+                 reinterpret_cast<void*>(size_t(mesh.LodIndexOffset(lod) + sub.indexStart) * sizeof(std::uint32_t)));
   glBindVertexArray(0);
   ++drawCalls_;
   triangles_ += sub.indexCount / 3;

@@ -85,6 +85,15 @@ class GlDevice {
     std::size_t bytes = 0;
   };
   TextureStats textureStats() const;
+  // Everything sent to the driver since the device began: texture pixels (whole uploads and
+  // changed rectangles) and mesh vertex streams. Profiling reads the growth per frame.
+  struct UploadStats {
+    std::uint64_t textureUploads = 0;
+    std::uint64_t textureBytes = 0;
+    std::uint64_t meshUploads = 0;
+    std::uint64_t meshBytes = 0;
+  };
+  const UploadStats& uploadStats() const { return uploads_; }
   // Drops the GL copies of 2D textures not drawn since the previous call (or since the device
   // began), then starts counting afresh; they upload again from their pixels when next drawn.
   // Streaming textures are kept (drawn every frame they matter; two copies to rebuild).
@@ -132,6 +141,7 @@ class GlDevice {
   int triangles_ = 0;
   std::uint64_t frame_ = 0;  // counts BeginFrame calls
   std::uint64_t textureEpoch_ = 0;  // counts ReleaseTexturesNotDrawnSinceLastCall calls
+  UploadStats uploads_;
   void* inFlight_ = nullptr;  // the fence of the frame EndFrame left running
   std::string warnedShaders_;
 };

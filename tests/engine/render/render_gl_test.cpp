@@ -265,6 +265,39 @@ TEST_F(RenderGl, TextureSubRectangleEditsReachTheScreen) {
   EXPECT_TRUE(Near(img.At(cx + Screen::width / 4, cy), Color::blue(), 1));
 }
 
+// Drawn far smaller than its size, a mipmapped texture shows its smaller levels: a fine
+// black-and-white pattern reads as grey, and an edit reaches those levels too. An incomplete
+// level chain would sample black instead.
+TEST_F(RenderGl, MipmappedTexturesShowTheirSmallerLevelsAndKeepThemCurrent) {
+  auto& camGo = GameObject::Create("cam");
+  camGo.transform().SetPosition({0, 0, -2});
+  auto& cam = camGo.AddComponent<Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = 0.5f;
+  cam.backgroundColor = kBackground;
+  auto& quadGo = GameObject::Create("quad");
+  quadGo.transform().localScale = {0.1f, 0.1f, 1};  // about 96 pixels for 256 texels
+  quadGo.AddComponent<MeshFilter>().sharedMesh = primitives::Quad();
+  auto& r = quadGo.AddComponent<MeshRenderer>();
+  auto tex = std::make_shared<Texture2D>(256, 256, 4);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) tex->SetPixel(x, y, (x + y) % 2 ? Color::white() : Color::black());
+  tex->SetFilterMode(FilterMode::Trilinear);
+  auto mat = Material::Create(shaders::kUnlit);
+  mat->SetTexture("_BaseMap", tex);
+  r.SetSharedMaterial(mat);
+  const int cx = Screen::width / 2, cy = Screen::height / 2;
+  Image img = RenderScreen();
+  const std::uint8_t* px = img.At(cx, cy);
+  EXPECT_NEAR(px[0], 128, 24);
+  EXPECT_NEAR(px[1], 128, 24);
+  EXPECT_NEAR(px[2], 128, 24);
+
+  tex->Fill(Color::red());
+  img = RenderScreen();
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::red(), 2));
+}
+
 TEST_F(RenderGl, SkinLayersTattoosOverTheBase) {
   auto& camGo = GameObject::Create("cam");
   camGo.transform().SetPosition({0, 0, -2});
