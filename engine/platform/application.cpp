@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -38,6 +39,12 @@ bool StartVideo(bool headless) {
   static const bool started = [headless] {
     // Headless runs use the offscreen driver (EGL + Mesa) unless the environment chose one.
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Mesa's software rasteriser starts a worker per core by default, and the game's own thread
+    // then competes with them: it gets preempted mid-frame, which shows as frames of twice the
+    // usual time. With four cores or more, one is left to the game. Other drivers ignore this,
+    // and a value from the environment wins.
+    if (const unsigned cores = std::thread::hardware_concurrency(); cores >= 4 && !std::getenv("LP_NUM_THREADS"))
+      setenv("LP_NUM_THREADS", std::to_string(cores - 1).c_str(), 0);
     // Touches must not come back as mouse clicks, nor clicks as touches; the translator also
     // drops any synthesized copy that still arrives.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

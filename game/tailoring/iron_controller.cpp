@@ -45,13 +45,18 @@ void IronController::SetTargets(const std::vector<Ref<SkinnedMeshRenderer>>& pre
 void IronController::AddDeformingForce(const Vec3& worldPoint) {
   if (!deformingMesh) return;
   const int n = int(std::min(originalVertices.size(), _displacedVertices.size()));
-  for (int i = 0; i < n; ++i) AddForceToVertex(i, worldPoint);
+  // One inverse of the garment's transform for all its vertices, not one each.
+  const Vec3 local = transform().InverseTransformPoint(worldPoint);
+  for (int i = 0; i < n; ++i) PullVertexToward(i, local);
   UpdateMesh();
 }
 
 void IronController::AddForceToVertex(int i, const Vec3& worldPoint) {
+  PullVertexToward(i, transform().InverseTransformPoint(worldPoint));
+}
+
+void IronController::PullVertexToward(int i, const Vec3& local) {
   if (i < 0 || size_t(i) >= originalVertices.size() || size_t(i) >= _displacedVertices.size()) return;
-  const Vec3 local = transform().InverseTransformPoint(worldPoint);
   const Vec3& rest = originalVertices[size_t(i)];
   const Vec3 d = rest - local;
   if (glm::dot(d, d) > _radius) return;  // squared distance against the reach, no square root

@@ -41,6 +41,10 @@ class IronController : public engine::Component {
   void UpdateMesh();
   void ResetMesh();
   bool built() const { return deformingMesh != nullptr; }
+
+ private:
+  // AddForceToVertex for a point already in the garment's own space (worked out once per force).
+  void PullVertexToward(int i, const engine::Vec3& localPoint);
 };
 
 }  // namespace game
