@@ -29,7 +29,7 @@ std::unique_ptr<FrameLog> FrameLog::Open(const std::filesystem::path& path, std:
   auto log = std::unique_ptr<FrameLog>(new FrameLog(f, path));
   std::fputs(
       "frame,ms,start_ms,update_ms,render_ms,post_ms,load_ms,present_ms,texture_uploads,texture_bytes,"
-      "mesh_uploads,mesh_bytes,cameras,draw_calls,triangles,overlay_commands,step,screen\n",
+      "mesh_uploads,mesh_bytes,cameras,draw_calls,triangles,overlay_commands,rss_mb,step,screen\n",
       f);
   return log;
 }
@@ -42,11 +42,11 @@ void FrameLog::Write(const Row& r) {
   if (!ok()) return;
   const auto& p = r.phases;
   const int n = std::fprintf(
-      file_, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%llu,%llu,%llu,%llu,%d,%d,%d,%d,%s,%s\n", r.frame, r.ms,
+      file_, "%ld,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%llu,%llu,%llu,%llu,%d,%d,%d,%d,%.1f,%s,%s\n", r.frame, r.ms,
       p.startMs, p.updateMs, p.renderMs, p.postMs, p.loadMs, r.presentMs,
       static_cast<unsigned long long>(r.uploads.textureUploads), static_cast<unsigned long long>(r.uploads.textureBytes),
       static_cast<unsigned long long>(r.uploads.meshUploads), static_cast<unsigned long long>(r.uploads.meshBytes),
-      r.drawn.cameras, r.drawn.drawCalls, r.drawn.triangles, r.drawn.overlayCommands, CsvField(r.label.step).c_str(),
+      r.drawn.cameras, r.drawn.drawCalls, r.drawn.triangles, r.drawn.overlayCommands, r.rssMb, CsvField(r.label.step).c_str(),
       CsvField(r.label.screen).c_str());
   if (n < 0 || std::ferror(file_)) error_ = "writing the frame log " + path_.string() + " failed: " + std::strerror(errno);
 }

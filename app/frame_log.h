@@ -30,6 +30,7 @@ class FrameLog {
     engine::Engine::FramePhases phases;
     engine::GlDevice::UploadStats uploads;  // this frame's share
     engine::RenderSystem::Stats drawn;
+    double rssMb = 0.0;  // resident memory after the frame
     FrameLabel label;
   };
   void Write(const Row& row);

@@ -70,7 +70,7 @@ int RunGame(const Options& options) {
     return 1;
   }
   // Refused before playing, not after a run whose figures then have nowhere to go.
-  for (const std::optional<std::string>* output : {&options.report, &options.screenshot}) {
+  for (const std::optional<std::string>* output : {&options.report, &options.screenshot, &options.frameLog}) {
     if (!*output) continue;
     if (std::string refused = CheckOutputPath(**output, folder.path); !refused.empty()) {
       std::fprintf(stderr, "hemloft: %s\n", refused.c_str());
@@ -247,6 +247,7 @@ int RunGame(const Options& options) {
         if (const engine::GlDevice* gpu = application.device())
           row.uploads = UploadsBetween(uploadsBefore, gpu->uploadStats());
         if (renderer) row.drawn = renderer->lastFrameStats();
+        row.rssMb = RunReport::RssMb();
         row.label = label;
         frameLog->Write(row);
       }

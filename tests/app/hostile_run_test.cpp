@@ -120,6 +120,11 @@ TEST_F(HostileRunTest, ReportOverTheStoreIsRefusedBeforePlaying) {
   EXPECT_EQ(RunGame(o), 1);
   EXPECT_TRUE(Slurp(Store()) == before);
   EXPECT_EQ(engine::KeyValueStore(data_).GetInt("level"), 9);
+  // The frame log is opened for writing at the start, so it would empty the store at once.
+  o = Run();
+  o.frameLog = Store().string();
+  EXPECT_EQ(RunGame(o), 1);
+  EXPECT_TRUE(Slurp(Store()) == before);
 }
 
 TEST_F(HostileRunTest, SecondCopyIsRefusedWhileTheFirstHoldsTheFolder) {

@@ -17,7 +17,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
 TEST(OptionsTest, ValuesInBothSpellings) {
   auto r = ParseOptions({"--size", "720x1280", "--data-dir=/tmp/x", "--autoplay", "--days", "30",
                          "--seed=7", "--screenshot", "a.png", "--frames", "3", "--assets", "/opt/data",
-                         "--screenshot-every", "30"});
+                         "--screenshot-every", "30", "--frame-log=frames.csv"});
   ASSERT_TRUE(r.error.empty()) << r.error;
   EXPECT_EQ(r.options.width, 720);
   EXPECT_EQ(r.options.height, 1280);
@@ -30,6 +30,7 @@ TEST(OptionsTest, ValuesInBothSpellings) {
   EXPECT_EQ(*r.options.assetsDir, "/opt/data");
   EXPECT_TRUE(ParseOptions({"--version"}).options.version);
   EXPECT_EQ(r.options.screenshotEvery, 30);
+  EXPECT_EQ(*r.options.frameLog, "frames.csv");
   auto ads = ParseOptions({"--ads", "random:0.25", "--ad-start-delay", "0", "--ad-gap=2.5"});
   ASSERT_TRUE(ads.error.empty()) << ads.error;
   EXPECT_EQ(*ads.options.ads, "random:0.25");
@@ -58,6 +59,7 @@ TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
       {{"--seed", "-1"}, "--seed"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"--assets="}, "--assets needs a folder"},
+      {{"--frame-log="}, "--frame-log needs a file name"},
       {{"--version=2"}, "takes no value"},
       {{"--ads", "sometimes"}, "--ads:"},
       {{"--ads", "random:1.5"}, "--ads:"},
@@ -73,7 +75,7 @@ TEST(OptionsTest, HelpListsEveryFlag) {
   std::string help = app::HelpText();
   for (const char* f : {"--help", "--version", "--assets", "--data-dir", "--fullscreen", "--size", "--screenshot", "--frames",
                         "--autoplay", "--days", "--report", "--seed", "--ads", "--ad-start-delay",
-                        "--ad-gap", "--screenshot-every"})
+                        "--ad-gap", "--screenshot-every", "--frame-log"})
     EXPECT_NE(help.find(f), std::string::npos) << f;
 }
 
