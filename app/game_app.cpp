@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/assets_dir.h"
 #include "app/autoplay.h"
@@ -189,6 +192,8 @@ int RunGame(const Options& options) {
     int reloadFramesLeft = -1;
     int settleFrames = -1;
     int gameLoads = 0;
+    // Each day's peak memory is measured on its own: the count restarts as a day begins.
+    bool peakRestarts = options.report && RunReport::RestartPeakRss();
     auto unloading = engine.sceneUnloading.Subscribe([&](int index) {
       if (index == 1 && gameLoads > 0) reloadStarted = Clock::now();
     });
@@ -270,10 +275,18 @@ int RunGame(const Options& options) {
       // A level's record closes when it ends: that day's figures are taken then.
       if (game::PlayJournal::Days().size() > report.dayFigures.size()) {
         RunReport::DayFigures figures = RunReport::MeasureDay(dayFrameMs);
+        // The peak just read is this day's alone when the count was restarted as it began.
+        report.runPeakRssMb = std::max(report.runPeakRssMb, figures.dayPeakRssMb);
+        figures.peakRssMb = report.runPeakRssMb;
+        if (!peakRestarts) figures.dayPeakRssMb = figures.peakRssMb;
+        peakRestarts = RunReport::RestartPeakRss();
         if (const engine::GlDevice* gpu = application.device()) {
           const engine::GlDevice::TextureStats t = gpu->textureStats();
           figures.glTextures = t.count;
           figures.glTextureMb = double(t.bytes) / (1024.0 * 1024.0);
+          const engine::GlDevice::MeshStats m = gpu->meshStats();
+          figures.glMeshes = m.count;
+          figures.glMeshMb = double(m.bytes) / (1024.0 * 1024.0);
         }
         report.dayFigures.push_back(figures);
         dayFrameMs.clear();
@@ -329,6 +342,15 @@ int RunGame(const Options& options) {
 }
 
 int Main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pictures, paint layers and the driver's texture copies are allocated and freed by the
+  // megabyte every day. By default malloc raises its mmap threshold to the largest block freed,
+  // after which such blocks come from the heap and their holes stay with the process, so the
+  // peak grew day by day. A fixed threshold keeps those blocks mapped on their own and returned
+  // when freed. It sits above the driver's per-draw vertex buffers (up to about 2 MiB), which
+  // would otherwise be mapped and faulted in afresh at every draw.
+  mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {

@@ -47,12 +47,22 @@ double RunReport::RssMb() {
   return double(resident) * double(page > 0 ? page : 4096) / (1024.0 * 1024.0);
 }
 
+bool RunReport::RestartPeakRss() {
+  // "5" resets the peak resident set size to the current one (Linux 4.0 and later).
+  std::ofstream clear("/proc/self/clear_refs");
+  if (!clear) return false;
+  clear << "5";
+  clear.flush();
+  return bool(clear);
+}
+
 RunReport::DayFigures RunReport::MeasureDay(const std::vector<double>& dayFrameMs) {
   DayFigures f;
   f.frameMsP50 = Percentile(dayFrameMs, 50);
   f.frameMsP99 = Percentile(dayFrameMs, 99);
   f.rssMb = RssMb();
   f.peakRssMb = PeakRssMb();
+  f.dayPeakRssMb = f.peakRssMb;
 #if defined(__GLIBC__)
   const struct mallinfo2 heap = mallinfo2();
   f.heapUsedMb = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
@@ -95,18 +105,23 @@ void AddStepKinds(const engine::Json& days, engine::Json& out) {
   out["stepKindsMissing"] = std::move(missing);
 }
 
-// Memory after the 10th and the 30th played day, when the run got that far: a cache or leak
-// that grows with the days shows as growth between them.
+// Memory on the 10th and the 30th played day, when the run got that far: each day's own peak
+// and what was resident at its end. A cache or leak that grows with the days shows as growth
+// between them; the run's peak so far would instead only rise with the heaviest level met.
 void AddMemory(const std::vector<RunReport::DayFigures>& figures, engine::Json& out) {
   engine::Json memory = engine::Json::object();
   for (size_t day : {size_t(10), size_t(30)}) {
     if (figures.size() < day) continue;
     const RunReport::DayFigures& f = figures[day - 1];
-    memory["day" + std::to_string(day) + "_mb"] = Round3(f.peakRssMb);
+    memory["day" + std::to_string(day) + "_mb"] = Round3(f.dayPeakRssMb);
     memory["day" + std::to_string(day) + "_rss_mb"] = Round3(f.rssMb);
+    memory["day" + std::to_string(day) + "_run_peak_mb"] = Round3(f.peakRssMb);
   }
-  if (figures.size() >= 30 && figures[9].peakRssMb > 0.0)
-    memory["growth_pct"] = Round3((figures[29].peakRssMb / figures[9].peakRssMb - 1.0) * 100.0);
+  if (figures.size() >= 30 && figures[9].dayPeakRssMb > 0.0) {
+    memory["growth_pct"] = Round3((figures[29].dayPeakRssMb / figures[9].dayPeakRssMb - 1.0) * 100.0);
+    if (figures[9].rssMb > 0.0)
+      memory["rss_growth_pct"] = Round3((figures[29].rssMb / figures[9].rssMb - 1.0) * 100.0);
+  }
   out["memory"] = std::move(memory);
 }
 
@@ -143,7 +158,7 @@ std::string RunReport::ToJson() const {
   j["reload_ms_max"] = round3(reloadMs.empty() ? 0.0 : *std::max_element(reloadMs.begin(), reloadMs.end()));
   j["reload_ms_first"] = round3(reloadMs.empty() ? 0.0 : reloadMs.front());
   j["reload_ms_last"] = round3(reloadMs.empty() ? 0.0 : reloadMs.back());
-  j["peak_rss_mb"] = round3(PeakRssMb());
+  j["peak_rss_mb"] = round3(std::max(runPeakRssMb, PeakRssMb()));
   // The unsteadiest day: its p99 over its p50.
   double worst = 0.0;
   for (const DayFigures& f : dayFigures)
@@ -177,6 +192,7 @@ std::string RunReport::ToJson() const {
     annotated[i]["frame_ms_p99"] = round3(f.frameMsP99);
     annotated[i]["rss_mb"] = round3(f.rssMb);
     annotated[i]["peak_rss_mb"] = round3(f.peakRssMb);
+    annotated[i]["day_peak_rss_mb"] = round3(f.dayPeakRssMb);
     if (f.heapUsedMb > 0.0) {
       annotated[i]["heap_used_mb"] = round3(f.heapUsedMb);
       annotated[i]["heap_free_mb"] = round3(f.heapFreeMb);
@@ -184,6 +200,10 @@ std::string RunReport::ToJson() const {
     if (f.glTextures >= 0) {
       annotated[i]["gl_textures"] = f.glTextures;
       annotated[i]["gl_texture_mb"] = round3(f.glTextureMb);
+    }
+    if (f.glMeshes >= 0) {
+      annotated[i]["gl_meshes"] = f.glMeshes;
+      annotated[i]["gl_mesh_mb"] = round3(f.glMeshMb);
     }
   }
   j["days"] = std::move(annotated);

@@ -16,8 +16,13 @@ struct RunReport {
     double frameMsP99 = 0.0;
     double rssMb = 0.0;      // resident memory when the day ended
     double peakRssMb = 0.0;  // the highest resident memory of the run so far
+    // The highest resident memory during this day alone (from the end of the day before); the
+    // run's peak so far where the system cannot restart the count.
+    double dayPeakRssMb = 0.0;
     int glTextures = -1;     // GL copies of 2D textures alive when the day ended (-1: no GPU)
     double glTextureMb = 0.0;
+    int glMeshes = -1;  // GL copies of meshes alive when the day ended (-1: no GPU)
+    double glMeshMb = 0.0;
     double heapUsedMb = 0.0;  // malloc'd and in use when the day ended
     double heapFreeMb = 0.0;  // held by malloc but free (fragmentation and trimmable tops)
   };
@@ -56,6 +61,11 @@ struct RunReport {
   static double PeakRssMb();
   // Resident memory of this process now in MiB (0 where it can't be read).
   static double RssMb();
+  // Starts the process's peak resident memory afresh from now (Linux: clear_refs), so the next
+  // PeakRssMb() is the peak since this call. False where that is not possible.
+  static bool RestartPeakRss();
+  // The highest of all days' peaks, kept here since restarting the count loses the run's own.
+  double runPeakRssMb = 0.0;
   // The figures of a day that ran `dayFrameMs`, with the memory as it is now.
   static DayFigures MeasureDay(const std::vector<double>& dayFrameMs);
   std::string ToJson() const;

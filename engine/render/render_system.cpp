@@ -32,7 +32,10 @@ std::shared_ptr<RenderSystem> RenderSystem::Install(Engine& engine, GlDevice* de
   auto rs = std::make_shared<RenderSystem>(device);
   RenderSystem* raw = rs.get();
   rs->hook_ = engine.AddFrameHook(FrameStage::Render, [raw] { raw->RenderFrame(); });
-  rs->sceneUnloading_ = engine.sceneUnloading.Subscribe([raw](int) { raw->ReleaseIdleTextures(); });
+  rs->sceneUnloading_ = engine.sceneUnloading.Subscribe([raw](int) {
+    raw->ReleaseIdleTextures();
+    raw->ReleaseIdleMeshes();
+  });
   engine.SetService<RenderSystem>(rs);
   return rs;
 }
@@ -46,6 +49,12 @@ int RenderSystem::ReleaseIdleTextures() {
   GlDevice* const gpu = device();
   if (!gpu) return 0;
   return gpu->ReleaseTexturesNotDrawnSinceLastCall();
+}
+
+int RenderSystem::ReleaseIdleMeshes() {
+  GlDevice* const gpu = device();
+  if (!gpu) return 0;
+  return gpu->ReleaseMeshesNotDrawnSinceLastCall();
 }
 
 Subscription RenderSystem::AddOverlayPass(int order, std::function<void(Batch2D&)> draw) {

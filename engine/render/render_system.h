@@ -81,6 +81,9 @@ class RenderSystem {
   // that outlive scenes (content caches) hold GPU memory only while the scene before showed
   // them. Returns how many went (0 without a GPU).
   int ReleaseIdleTextures();
+  // The same for meshes: the content caches keep every garment, prop and character part built
+  // so far, and each one's vertex and index buffers stayed with the driver once drawn.
+  int ReleaseIdleMeshes();
 
   struct Stats {
     int cameras = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/storage/json.h"
 #include "game/flow/hands_on.h"
@@ -31,7 +32,8 @@ class RunReportTest : public ::testing::Test {
       f.frameMsP50 = 10.0;
       f.frameMsP99 = d == 7 ? 35.0 : 18.0;  // one unsteady day
       f.rssMb = 290.0 + mbPerDay * d;
-      f.peakRssMb = 300.0 + mbPerDay * d;
+      f.dayPeakRssMb = 300.0 + mbPerDay * d;
+      f.peakRssMb = f.dayPeakRssMb;
       report.dayFigures.push_back(f);
     }
   }
@@ -65,16 +67,21 @@ TEST_F(RunReportTest, GpuAndHeapFiguresAreWrittenOnlyWhereTaken) {
   Play(2, 1.0);
   report.dayFigures[0].glTextures = 150;
   report.dayFigures[0].glTextureMb = 24.5;
+  report.dayFigures[0].glMeshes = 80;
+  report.dayFigures[0].glMeshMb = 9.5;
   report.dayFigures[0].heapUsedMb = 210.25;
   report.dayFigures[0].heapFreeMb = 12.5;
   const engine::Json j = Written();
   const engine::Json& first = j["days"][0];
   EXPECT_EQ(first["gl_textures"], 150);
   EXPECT_DOUBLE_EQ(first["gl_texture_mb"].get<double>(), 24.5);
+  EXPECT_EQ(first["gl_meshes"], 80);
+  EXPECT_DOUBLE_EQ(first["gl_mesh_mb"].get<double>(), 9.5);
   EXPECT_DOUBLE_EQ(first["heap_used_mb"].get<double>(), 210.25);
   EXPECT_DOUBLE_EQ(first["heap_free_mb"].get<double>(), 12.5);
   const engine::Json& second = j["days"][1];
   EXPECT_FALSE(second.contains("gl_textures"));
+  EXPECT_FALSE(second.contains("gl_meshes"));
   EXPECT_FALSE(second.contains("heap_used_mb"));
   EXPECT_TRUE(second.contains("rss_mb"));
 }
@@ -91,11 +98,16 @@ TEST_F(RunReportTest, ADayWithoutFiguresIsWrittenAsTheJournalHadIt) {
 
 TEST_F(RunReportTest, MemoryIsComparedBetweenTheTenthAndTheThirtiethDay) {
   Play(30, 0.5);
+  // Day 20 plays the heaviest level: the run's peak stays there, the days after fall back.
+  for (size_t d = 19; d < 30; ++d) report.dayFigures[d].peakRssMb = 360.0;
+  report.dayFigures[19].dayPeakRssMb = 360.0;
   const engine::Json memory = Written()["memory"];
   EXPECT_DOUBLE_EQ(memory["day10_mb"].get<double>(), 305.0);
   EXPECT_DOUBLE_EQ(memory["day30_mb"].get<double>(), 315.0);
+  EXPECT_DOUBLE_EQ(memory["day30_run_peak_mb"].get<double>(), 360.0);
   EXPECT_DOUBLE_EQ(memory["day10_rss_mb"].get<double>(), 295.0);
   EXPECT_NEAR(memory["growth_pct"].get<double>(), 10.0 / 305.0 * 100.0, 0.001);
+  EXPECT_NEAR(memory["rss_growth_pct"].get<double>(), 10.0 / 295.0 * 100.0, 0.001);
 }
 
 TEST_F(RunReportTest, AShortRunNamesOnlyTheDaysItPlayed) {
@@ -177,6 +189,18 @@ TEST(RunReportMemory, ResidentMemoryIsReadAndWithinThePeak) {
   const double rss = RunReport::RssMb();
   EXPECT_GT(rss, 0.0);
   EXPECT_LE(rss, RunReport::PeakRssMb() + 1.0);
+}
+
+// A day's peak is its own: a large block freed before the day began no longer counts.
+TEST(RunReportMemory, RestartingThePeakForgetsWhatWasFreedBefore) {
+  {
+    std::vector<char> block(64 << 20);
+    for (size_t i = 0; i < block.size(); i += 4096) block[i] = 1;
+  }
+  const double before = RunReport::PeakRssMb();
+  if (!RunReport::RestartPeakRss()) GTEST_SKIP() << "this system cannot restart the peak count";
+  EXPECT_LT(RunReport::PeakRssMb(), before - 32.0);
+  EXPECT_LE(RunReport::RssMb(), RunReport::PeakRssMb() + 1.0);
 }
 
 }  // namespace

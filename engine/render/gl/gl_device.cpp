@@ -28,13 +28,28 @@ std::uint64_t NextDeviceId() {
 
 // GL objects cached on a CPU resource. They are handed to the device's delete queue when the
 // resource dies; a dead device's queue is gone and its context took the objects with it.
+struct GlMeshData;
+
+}  // namespace
+
+// Every live GL copy of a mesh with the mesh it belongs to (which owns it).
+struct GlMeshRegistry {
+  std::unordered_map<const GlMeshData*, const Mesh*> live;
+};
+
+namespace {
+
 struct GlMeshData : GpuResource {
   std::weak_ptr<GlDeleteQueue> queue;
+  std::weak_ptr<GlMeshRegistry> registry;
+  std::uint64_t drawnEpoch = 0;  // the device's mesh epoch when last drawn
   std::uint64_t device = 0;
   GLuint vao = 0, dynamicVbo = 0, staticVbo = 0, ebo = 0;
   std::uint64_t version = 0, topology = 0;
   int vertexCount = 0;
+  std::size_t bytes = 0;  // what the three buffers hold
   ~GlMeshData() override {
+    if (auto r = registry.lock()) r->live.erase(this);
     if (auto q = queue.lock()) {
       q->vertexArrays.push_back(vao);
       q->buffers.insert(q->buffers.end(), {dynamicVbo, staticVbo, ebo});
@@ -199,7 +214,8 @@ struct GlDevice::Program {
 GlDevice::GlDevice()
     : id_(NextDeviceId()),
       deleteQueue_(std::make_shared<GlDeleteQueue>()),
-      textures_(std::make_shared<GlTextureRegistry>()) {}
+      textures_(std::make_shared<GlTextureRegistry>()),
+      meshes_(std::make_shared<GlMeshRegistry>()) {}
 
 std::unique_ptr<GlDevice> GlDevice::Create() {
   // Callers make a context current first; a null version string means there is none.
@@ -460,6 +476,9 @@ unsigned GlDevice::TextureName(const Texture* texture) {
       GLenum format;
       FormatOf(img.channels, internal, format);
       glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      // A mipmapping filter set before the first level lets the driver lay out the whole chain
+      // at once, instead of level by level and again as one when first drawn.
+      if (wantMips) ApplySampling(*tex, true);
       glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
       ++uploads_.textureUploads;
       uploads_.textureBytes += img.pixels.size();
@@ -559,6 +578,24 @@ int GlDevice::ReleaseTexturesNotDrawnSinceLastCall() {
   return int(idle.size());
 }
 
+GlDevice::MeshStats GlDevice::meshStats() const {
+  MeshStats stats;
+  for (const auto& [data, owner] : meshes_->live) {
+    ++stats.count;
+    stats.bytes += data->bytes;
+  }
+  return stats;
+}
+
+int GlDevice::ReleaseMeshesNotDrawnSinceLastCall() {
+  std::vector<const Mesh*> idle;
+  for (const auto& [data, owner] : meshes_->live)
+    if (data->drawnEpoch != meshEpoch_) idle.push_back(owner);
+  ++meshEpoch_;
+  for (const Mesh* owner : idle) owner->gpu().data.reset();
+  return int(idle.size());
+}
+
 void GlDevice::BindMesh(const Mesh& mesh) {
   auto* data = dynamic_cast<GlMeshData*>(mesh.gpu().data.get());
   const int n = mesh.vertexCount();
@@ -568,6 +605,8 @@ void GlDevice::BindMesh(const Mesh& mesh) {
     if (!data || data->device != id_) {
       auto fresh = std::make_unique<GlMeshData>();
       fresh->queue = deleteQueue_;
+      fresh->registry = meshes_;
+      meshes_->live[fresh.get()] = &mesh;
       fresh->device = id_;
       glGenVertexArrays(1, &fresh->vao);
       GLuint b[3];
@@ -615,12 +654,14 @@ void GlDevice::BindMesh(const Mesh& mesh) {
     }
     ++uploads_.meshUploads;
     uploads_.meshBytes += st.size() * sizeof(float) + indexCount * sizeof(std::uint32_t);
+    data->bytes = st.size() * sizeof(float) + indexCount * sizeof(std::uint32_t) + std::size_t(n) * 6 * sizeof(float);
     data->topology = mesh.topologyVersion();
     data->vertexCount = n;
     data->version = 0;  // forces the dynamic stream below
   } else {
     glBindVertexArray(data->vao);
   }
+  data->drawnEpoch = meshEpoch_;
   if (data->version != mesh.version()) {
     // Stream 0 (dynamic): position and normal, the part a morph rewrites.
     std::vector<float> dyn(size_t(n) * 6);

@@ -27,6 +27,7 @@ struct GlDeleteQueue {
 };
 
 struct GlTextureRegistry;
+struct GlMeshRegistry;
 
 // Per-view state shared by every draw of one camera.
 struct GlViewState {
@@ -94,6 +95,15 @@ class GlDevice {
     std::uint64_t meshBytes = 0;
   };
   const UploadStats& uploadStats() const { return uploads_; }
+  // GL copies of meshes alive now and the bytes of their buffers.
+  struct MeshStats {
+    int count = 0;
+    std::size_t bytes = 0;
+  };
+  MeshStats meshStats() const;
+  // Drops the GL copies of meshes not drawn since the previous call (or since the device
+  // began); they upload again from the mesh when next drawn. Returns how many went.
+  int ReleaseMeshesNotDrawnSinceLastCall();
   // Drops the GL copies of 2D textures not drawn since the previous call (or since the device
   // began), then starts counting afresh; they upload again from their pixels when next drawn.
   // Streaming textures are kept (drawn every frame they matter; two copies to rebuild).
@@ -128,6 +138,7 @@ class GlDevice {
   std::uint64_t id_;
   std::shared_ptr<GlDeleteQueue> deleteQueue_;
   std::shared_ptr<GlTextureRegistry> textures_;
+  std::shared_ptr<GlMeshRegistry> meshes_;
   std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
   std::unique_ptr<Program> uiProgram_;
   unsigned defaultTextures_[6] = {0, 0, 0, 0, 0, 0};
@@ -142,6 +153,7 @@ class GlDevice {
   std::uint64_t frame_ = 0;  // counts BeginFrame calls
   std::uint64_t textureEpoch_ = 0;  // counts ReleaseTexturesNotDrawnSinceLastCall calls
   UploadStats uploads_;
+  std::uint64_t meshEpoch_ = 0;  // counts ReleaseMeshesNotDrawnSinceLastCall calls
   void* inFlight_ = nullptr;  // the fence of the frame EndFrame left running
   std::string warnedShaders_;
 };

@@ -481,6 +481,55 @@ TEST_F(RenderGl, GlitterSparklesMoveWithTheViewAngle) {
 
 // Textures kept across scene loads (content caches) drop their GL copy once a whole scene went by
 // without drawing them, and come back from their pixels, edits included, when drawn again.
+// Cached meshes (garments, props) outlive scenes: a scene that does not draw one drops its GL
+// copy, and the next scene to draw it uploads it again, with any edit made meanwhile.
+TEST_F(RenderGl, MeshesOutlivingScenesLoseTheirGlCopyAfterASceneWithoutThem) {
+  const auto wide = primitives::Quad(540.0f / 960.0f, 1.0f);
+  const auto other = primitives::Quad(0.2f, 0.2f);
+  std::shared_ptr<Mesh> shown;
+  SceneManager::RegisterScene(44, "shows one mesh", [&] {
+    auto& camGo = GameObject::Create("cam");
+    camGo.transform().SetPosition({0, 0, -2});
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 0.5f;
+    cam.backgroundColor = Color::black();
+    auto& quadGo = GameObject::Create("quad");
+    quadGo.AddComponent<MeshFilter>().sharedMesh = shown;
+    auto mat = Material::Create(shaders::kUnlit);
+    mat->SetColor("_BaseColor", Color::green());
+    quadGo.AddComponent<MeshRenderer>().SetSharedMaterial(mat);
+  });
+  GlDevice& gpu = *renderSystem().device();
+  auto load = [&](std::shared_ptr<Mesh> mesh) {
+    shown = std::move(mesh);
+    runner().engine().LoadSceneNow(44);
+    return RenderScreen();
+  };
+  const int edgeX = Screen::width / 20, cy = Screen::height / 2;
+
+  Image img = load(wide);
+  EXPECT_TRUE(Near(img.At(edgeX, cy), Color::green(), 2));
+  const int withWide = gpu.meshStats().count;
+  load(other);  // wide was drawn in the scene before: kept
+  EXPECT_NE(wide->gpu().data, nullptr);
+  EXPECT_EQ(gpu.meshStats().count, withWide + 1);
+  EXPECT_GT(gpu.meshStats().bytes, 0u);
+  // Narrowed while not drawn, then a scene without it: its copy goes, the mesh stays.
+  std::vector<Vec3> narrow = wide->vertices();
+  for (Vec3& v : narrow) v.x *= 0.5f;
+  wide->SetVertices(narrow);
+  load(other);
+  EXPECT_EQ(wide->gpu().data, nullptr);
+  EXPECT_NE(other->gpu().data, nullptr);
+  EXPECT_EQ(gpu.meshStats().count, withWide);
+  // Drawn again: uploaded afresh, narrowed.
+  img = load(wide);
+  EXPECT_NE(wide->gpu().data, nullptr);
+  EXPECT_TRUE(Near(img.At(edgeX, cy), Color::black(), 2));
+  EXPECT_TRUE(Near(img.At(Screen::width / 2, cy), Color::green(), 2));
+}
+
 TEST_F(RenderGl, TexturesOutlivingScenesLoseTheirGlCopyAfterASceneWithoutThem) {
   const auto blue = Texture2D::Solid(16, 16, Color::blue());
   const auto red = Texture2D::Solid(16, 16, Color::red());
