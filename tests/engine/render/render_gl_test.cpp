@@ -239,21 +239,31 @@ TEST_F(RenderGl, RenderTextureReadsBackWithItsSizeColoursAndOrientation) {
   (void)s;
 }
 
-TEST_F(RenderGl, TextureSubRectangleEditsReachTheScreen) {
+// An orthographic camera on -Z seeing one unit of height, and `mesh` (a unit quad when null)
+// at `scale` in the middle, drawn unlit; returns its material.
+std::shared_ptr<Material> UnlitInView(const Vec3& scale, std::shared_ptr<Mesh> mesh = nullptr) {
   auto& camGo = GameObject::Create("cam");
   camGo.transform().SetPosition({0, 0, -2});
   auto& cam = camGo.AddComponent<Camera>();
   cam.orthographic = true;
   cam.orthographicSize = 0.5f;
+  cam.backgroundColor = kBackground;
   auto& quadGo = GameObject::Create("quad");
-  quadGo.transform().localScale = {540.0f / 960.0f, 1, 1};  // exactly fills the view
-  quadGo.AddComponent<MeshFilter>().sharedMesh = primitives::Quad();
-  auto& r = quadGo.AddComponent<MeshRenderer>();
+  quadGo.transform().localScale = scale;
+  quadGo.AddComponent<MeshFilter>().sharedMesh = mesh ? std::move(mesh) : primitives::Quad();
+  auto mat = Material::Create(shaders::kUnlit);
+  quadGo.AddComponent<MeshRenderer>().SetSharedMaterial(mat);
+  return mat;
+}
+
+void TexturedQuadInView(const Vec3& scale, std::shared_ptr<Texture2D> texture) {
+  UnlitInView(scale)->SetTexture("_BaseMap", std::move(texture));
+}
+
+TEST_F(RenderGl, TextureSubRectangleEditsReachTheScreen) {
   auto tex = Texture2D::Solid(16, 16, Color::blue());
   tex->SetFilterMode(FilterMode::Point);
-  auto mat = Material::Create(shaders::kUnlit);
-  mat->SetTexture("_BaseMap", tex);
-  r.SetSharedMaterial(mat);
+  TexturedQuadInView({540.0f / 960.0f, 1, 1}, tex);  // exactly fills the view
   const int cx = Screen::width / 2, cy = Screen::height / 2;
   Image img = RenderScreen();
   EXPECT_TRUE(Near(img.At(cx, cy), Color::blue(), 1));
@@ -269,23 +279,11 @@ TEST_F(RenderGl, TextureSubRectangleEditsReachTheScreen) {
 // black-and-white pattern reads as grey, and an edit reaches those levels too. An incomplete
 // level chain would sample black instead.
 TEST_F(RenderGl, MipmappedTexturesShowTheirSmallerLevelsAndKeepThemCurrent) {
-  auto& camGo = GameObject::Create("cam");
-  camGo.transform().SetPosition({0, 0, -2});
-  auto& cam = camGo.AddComponent<Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = 0.5f;
-  cam.backgroundColor = kBackground;
-  auto& quadGo = GameObject::Create("quad");
-  quadGo.transform().localScale = {0.1f, 0.1f, 1};  // about 96 pixels for 256 texels
-  quadGo.AddComponent<MeshFilter>().sharedMesh = primitives::Quad();
-  auto& r = quadGo.AddComponent<MeshRenderer>();
   auto tex = std::make_shared<Texture2D>(256, 256, 4);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) tex->SetPixel(x, y, (x + y) % 2 ? Color::white() : Color::black());
   tex->SetFilterMode(FilterMode::Trilinear);
-  auto mat = Material::Create(shaders::kUnlit);
-  mat->SetTexture("_BaseMap", tex);
-  r.SetSharedMaterial(mat);
+  TexturedQuadInView({0.1f, 0.1f, 1}, tex);  // about 96 pixels for 256 texels
   const int cx = Screen::width / 2, cy = Screen::height / 2;
   Image img = RenderScreen();
   const std::uint8_t* px = img.At(cx, cy);
@@ -487,19 +485,8 @@ TEST_F(RenderGl, MeshesOutlivingScenesLoseTheirGlCopyAfterASceneWithoutThem) {
   const auto wide = primitives::Quad(540.0f / 960.0f, 1.0f);
   const auto other = primitives::Quad(0.2f, 0.2f);
   std::shared_ptr<Mesh> shown;
-  SceneManager::RegisterScene(44, "shows one mesh", [&] {
-    auto& camGo = GameObject::Create("cam");
-    camGo.transform().SetPosition({0, 0, -2});
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.orthographic = true;
-    cam.orthographicSize = 0.5f;
-    cam.backgroundColor = Color::black();
-    auto& quadGo = GameObject::Create("quad");
-    quadGo.AddComponent<MeshFilter>().sharedMesh = shown;
-    auto mat = Material::Create(shaders::kUnlit);
-    mat->SetColor("_BaseColor", Color::green());
-    quadGo.AddComponent<MeshRenderer>().SetSharedMaterial(mat);
-  });
+  SceneManager::RegisterScene(44, "shows one mesh",
+                              [&] { UnlitInView({1, 1, 1}, shown)->SetColor("_BaseColor", Color::green()); });
   GlDevice& gpu = *renderSystem().device();
   auto load = [&](std::shared_ptr<Mesh> mesh) {
     shown = std::move(mesh);
@@ -526,7 +513,7 @@ TEST_F(RenderGl, MeshesOutlivingScenesLoseTheirGlCopyAfterASceneWithoutThem) {
   // Drawn again: uploaded afresh, narrowed.
   img = load(wide);
   EXPECT_NE(wide->gpu().data, nullptr);
-  EXPECT_TRUE(Near(img.At(edgeX, cy), Color::black(), 2));
+  EXPECT_TRUE(Near(img.At(edgeX, cy), kBackground, 2));
   EXPECT_TRUE(Near(img.At(Screen::width / 2, cy), Color::green(), 2));
 }
 
@@ -539,19 +526,8 @@ TEST_F(RenderGl, TexturesOutlivingScenesLoseTheirGlCopyAfterASceneWithoutThem) {
   red->SetFilterMode(FilterMode::Point);
   std::shared_ptr<Texture2D> shown;
   bool showCanvas = false;
-  SceneManager::RegisterScene(43, "shows one texture", [&] {
-    auto& camGo = GameObject::Create("cam");
-    camGo.transform().SetPosition({0, 0, -2});
-    auto& cam = camGo.AddComponent<Camera>();
-    cam.orthographic = true;
-    cam.orthographicSize = 0.5f;
-    auto& quadGo = GameObject::Create("quad");
-    quadGo.transform().localScale = {540.0f / 960.0f, 1, 1};
-    quadGo.AddComponent<MeshFilter>().sharedMesh = primitives::Quad();
-    auto mat = Material::Create(shaders::kUnlit);
-    mat->SetTexture("_BaseMap", showCanvas ? canvas : shown);
-    quadGo.AddComponent<MeshRenderer>().SetSharedMaterial(mat);
-  });
+  SceneManager::RegisterScene(43, "shows one texture",
+                              [&] { TexturedQuadInView({540.0f / 960.0f, 1, 1}, showCanvas ? canvas : shown); });
   GlDevice& gpu = *renderSystem().device();
   const int cx = Screen::width / 2, cy = Screen::height / 2;
   auto load = [&](std::shared_ptr<Texture2D> texture, bool withCanvas = false) {
