@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <string>
 #include <vector>
 
@@ -194,8 +196,12 @@ TEST(RunReportMemory, ResidentMemoryIsReadAndWithinThePeak) {
 // A day's peak is its own: a large block freed before the day began no longer counts.
 TEST(RunReportMemory, RestartingThePeakForgetsWhatWasFreedBefore) {
   {
-    std::vector<char> block(64 << 20);
-    for (size_t i = 0; i < block.size(); i += 4096) block[i] = 1;
+    // Mapped by hand: an allocator (the sanitizers' among them) may keep a freed block resident.
+    const size_t size = size_t(64) << 20;
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    for (size_t i = 0; i < size; i += 4096) static_cast<volatile char*>(block)[i] = 1;
+    munmap(block, size);
   }
   const double before = RunReport::PeakRssMb();
   if (!RunReport::RestartPeakRss()) GTEST_SKIP() << "this system cannot restart the peak count";
