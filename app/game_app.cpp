@@ -24,6 +24,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/file_util.h"
@@ -276,6 +277,9 @@ int RunGame(const Options& options) {
       if (game::PlayJournal::Days().size() > report.dayFigures.size()) {
         RunReport::DayFigures figures = RunReport::MeasureDay(dayFrameMs);
         // The peak just read is this day's alone when the count was restarted as it began.
+        const engine::Texture2D::LiveStats pixels = engine::Texture2D::liveStats();
+        figures.textures = pixels.count;
+        figures.textureMb = double(pixels.bytes) / (1024.0 * 1024.0);
         report.runPeakRssMb = std::max(report.runPeakRssMb, figures.dayPeakRssMb);
         figures.peakRssMb = report.runPeakRssMb;
         if (!peakRestarts) figures.dayPeakRssMb = figures.peakRssMb;

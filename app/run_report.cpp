@@ -201,6 +201,10 @@ std::string RunReport::ToJson() const {
       annotated[i]["gl_textures"] = f.glTextures;
       annotated[i]["gl_texture_mb"] = round3(f.glTextureMb);
     }
+    if (f.textures >= 0) {
+      annotated[i]["textures"] = f.textures;
+      annotated[i]["texture_mb"] = round3(f.textureMb);
+    }
     if (f.glMeshes >= 0) {
       annotated[i]["gl_meshes"] = f.glMeshes;
       annotated[i]["gl_mesh_mb"] = round3(f.glMeshMb);

@@ -23,6 +23,8 @@ struct RunReport {
     double glTextureMb = 0.0;
     int glMeshes = -1;  // GL copies of meshes alive when the day ended (-1: no GPU)
     double glMeshMb = 0.0;
+    long textures = -1;  // Texture2Ds alive when the day ended and their pixels (-1: not taken)
+    double textureMb = 0.0;
     double heapUsedMb = 0.0;  // malloc'd and in use when the day ended
     double heapFreeMb = 0.0;  // held by malloc but free (fragmentation and trimmable tops)
   };

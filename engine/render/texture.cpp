@@ -69,11 +69,29 @@ bool ImageIsWellFormed(const Image& img) {
 }
 }  // namespace
 
+namespace {
+std::atomic<long> liveTextures{0};
+std::atomic<long long> liveTextureBytes{0};
+}  // namespace
+
 Texture2D::Texture2D(int w, int h, int channels)
     : image_(std::max(w, 0), std::max(h, 0), ValidChannels(channels)) {
   width_ = image_.width;
   height_ = image_.height;
   dirty_ = {0, 0, width_, height_};
+  ++liveTextures;
+  Tally(0);
+}
+
+Texture2D::~Texture2D() {
+  --liveTextures;
+  liveTextureBytes -= static_cast<long long>(image_.pixels.size());
+}
+
+Texture2D::LiveStats Texture2D::liveStats() { return {liveTextures.load(), liveTextureBytes.load()}; }
+
+void Texture2D::Tally(long long oldBytes) {
+  liveTextureBytes += static_cast<long long>(image_.pixels.size()) - oldBytes;
 }
 
 Texture2D::Texture2D(Image image) : Texture2D(0, 0, 4) { SetImage(std::move(image)); }
@@ -217,7 +235,9 @@ void Texture2D::SetImage(Image image) {
         std::to_string(image.pixels.size()) + " bytes); ignored");
     return;
   }
+  const long long oldBytes = static_cast<long long>(image_.pixels.size());
   image_ = std::move(image);
+  Tally(oldBytes);
   width_ = image_.width;
   height_ = image_.height;
   dirty_ = {};
@@ -227,7 +247,9 @@ void Texture2D::SetImage(Image image) {
 void Texture2D::Resize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
+  const long long oldBytes = static_cast<long long>(image_.pixels.size());
   image_ = Image(w, h, image_.channels);
+  Tally(oldBytes);
   width_ = w;
   height_ = h;
   dirty_ = {};

@@ -73,6 +73,15 @@ class Texture2D : public Texture {
   // A texture of that size filled with transparent black; channels 1, 3 or 4 (others give 4).
   Texture2D(int w, int h, int channels = 4);
   explicit Texture2D(Image image);
+  ~Texture2D() override;
+
+  // Every Texture2D alive in the process and the bytes of their pixels (as last set by a
+  // constructor, SetImage or Resize), for finding what holds memory.
+  struct LiveStats {
+    long count = 0;
+    long long bytes = 0;
+  };
+  static LiveStats liveStats();
 
   // From PNG data or a file; bad data gives null and a log line naming the source.
   static std::shared_ptr<Texture2D> FromPng(std::span<const std::uint8_t> data,
@@ -122,6 +131,9 @@ class Texture2D : public Texture {
 
  private:
   void MarkDirty(const PixelRect& r);
+
+  // Keeps liveStats() in step with a change of the pixels' size.
+  void Tally(long long oldBytes);
 
   Image image_;
   PixelRect dirty_;

@@ -71,6 +71,8 @@ TEST_F(RunReportTest, GpuAndHeapFiguresAreWrittenOnlyWhereTaken) {
   report.dayFigures[0].glTextureMb = 24.5;
   report.dayFigures[0].glMeshes = 80;
   report.dayFigures[0].glMeshMb = 9.5;
+  report.dayFigures[0].textures = 420;
+  report.dayFigures[0].textureMb = 61.25;
   report.dayFigures[0].heapUsedMb = 210.25;
   report.dayFigures[0].heapFreeMb = 12.5;
   const engine::Json j = Written();
@@ -79,11 +81,14 @@ TEST_F(RunReportTest, GpuAndHeapFiguresAreWrittenOnlyWhereTaken) {
   EXPECT_DOUBLE_EQ(first["gl_texture_mb"].get<double>(), 24.5);
   EXPECT_EQ(first["gl_meshes"], 80);
   EXPECT_DOUBLE_EQ(first["gl_mesh_mb"].get<double>(), 9.5);
+  EXPECT_EQ(first["textures"], 420);
+  EXPECT_DOUBLE_EQ(first["texture_mb"].get<double>(), 61.25);
   EXPECT_DOUBLE_EQ(first["heap_used_mb"].get<double>(), 210.25);
   EXPECT_DOUBLE_EQ(first["heap_free_mb"].get<double>(), 12.5);
   const engine::Json& second = j["days"][1];
   EXPECT_FALSE(second.contains("gl_textures"));
   EXPECT_FALSE(second.contains("gl_meshes"));
+  EXPECT_FALSE(second.contains("textures"));
   EXPECT_FALSE(second.contains("heap_used_mb"));
   EXPECT_TRUE(second.contains("rss_mb"));
 }

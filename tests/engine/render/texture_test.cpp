@@ -27,6 +27,23 @@ TEST(Texture2D, EditsGrowOneDirtyRectangleAndBumpTheVersion) {
   EXPECT_EQ(t.GetPixel(99, 3), Color::clear());
 }
 
+TEST(Texture2D, TheLiveTallyFollowsCreationResizingAndDestruction) {
+  const Texture2D::LiveStats before = Texture2D::liveStats();
+  {
+    Texture2D a(16, 8, 4);                 // 512 bytes
+    Texture2D b(Image(4, 4, 1));           // 16 bytes
+    EXPECT_EQ(Texture2D::liveStats().count, before.count + 2);
+    EXPECT_EQ(Texture2D::liveStats().bytes, before.bytes + 528);
+    a.Resize(2, 2);                        // 16 bytes
+    b.SetImage(Image(8, 8, 3));            // 192 bytes
+    EXPECT_EQ(Texture2D::liveStats().bytes, before.bytes + 208);
+    b.SetImage(Image(3, 3, 7));            // malformed: refused, nothing changes
+    EXPECT_EQ(Texture2D::liveStats().bytes, before.bytes + 208);
+  }
+  EXPECT_EQ(Texture2D::liveStats().count, before.count);
+  EXPECT_EQ(Texture2D::liveStats().bytes, before.bytes);
+}
+
 TEST(Texture2D, BlocksAreClippedToTheTexture) {
   Texture2D t(4, 4);
   t.ClearDirty();
