@@ -105,23 +105,45 @@ void AddStepKinds(const engine::Json& days, engine::Json& out) {
   out["stepKindsMissing"] = std::move(missing);
 }
 
-// Memory on the 10th and the 30th played day, when the run got that far: each day's own peak
-// and what was resident at its end. A cache or leak that grows with the days shows as growth
-// between them; the run's peak so far would instead only rise with the heaviest level met.
-void AddMemory(const std::vector<RunReport::DayFigures>& figures, engine::Json& out) {
+// Memory on the 10th and the 30th played day, when the run got that far: the run's peak by
+// then, that day's own peak and what was resident at its end. A day's peak depends on the
+// level it played, so growth with the days is also measured level by level: each level played
+// more than once, its last day's own peak against its first day's.
+void AddMemory(const std::vector<RunReport::DayFigures>& figures, const engine::Json& days,
+               engine::Json& out) {
   engine::Json memory = engine::Json::object();
   for (size_t day : {size_t(10), size_t(30)}) {
     if (figures.size() < day) continue;
     const RunReport::DayFigures& f = figures[day - 1];
-    memory["day" + std::to_string(day) + "_mb"] = Round3(f.dayPeakRssMb);
-    memory["day" + std::to_string(day) + "_rss_mb"] = Round3(f.rssMb);
-    memory["day" + std::to_string(day) + "_run_peak_mb"] = Round3(f.peakRssMb);
+    const std::string d = "day" + std::to_string(day);
+    memory[d + "_mb"] = Round3(f.peakRssMb);
+    memory[d + "_own_peak_mb"] = Round3(f.dayPeakRssMb);
+    memory[d + "_rss_mb"] = Round3(f.rssMb);
   }
-  if (figures.size() >= 30 && figures[9].dayPeakRssMb > 0.0) {
-    memory["growth_pct"] = Round3((figures[29].dayPeakRssMb / figures[9].dayPeakRssMb - 1.0) * 100.0);
+  if (figures.size() >= 30 && figures[9].peakRssMb > 0.0) {
+    memory["growth_pct"] = Round3((figures[29].peakRssMb / figures[9].peakRssMb - 1.0) * 100.0);
     if (figures[9].rssMb > 0.0)
       memory["rss_growth_pct"] = Round3((figures[29].rssMb / figures[9].rssMb - 1.0) * 100.0);
   }
+  std::map<int, std::pair<size_t, size_t>> visits;  // level -> first and last day index
+  for (size_t i = 0; i < figures.size() && i < days.size(); ++i) {
+    if (!days[i].contains("level") || !days[i]["level"].is_number_integer() || !(figures[i].dayPeakRssMb > 0.0))
+      continue;
+    const int level = days[i]["level"].get<int>();
+    auto [it, fresh] = visits.try_emplace(level, i, i);
+    if (!fresh) it->second.second = i;
+  }
+  engine::Json worst;
+  int repeated = 0;
+  for (const auto& [level, span] : visits) {
+    if (span.first == span.second) continue;
+    ++repeated;
+    const double growth = (figures[span.second].dayPeakRssMb / figures[span.first].dayPeakRssMb - 1.0) * 100.0;
+    if (worst.is_null() || growth > worst["growth_pct"].get<double>())
+      worst = {{"level", level}, {"first_day", span.first + 1}, {"last_day", span.second + 1},
+               {"growth_pct", Round3(growth)}};
+  }
+  if (repeated > 0) memory["same_level"] = {{"levels", repeated}, {"worst", worst}};
   out["memory"] = std::move(memory);
 }
 
@@ -182,7 +204,7 @@ std::string RunReport::ToJson() const {
   for (const SlowFrame& f : slowest)
     slow.push_back({{"frame", f.frame}, {"ms", round3(f.ms)}, {"step", f.step}, {"screen", f.screen}});
   j["slowest_frames"] = std::move(slow);
-  AddMemory(dayFigures, j);
+  AddMemory(dayFigures, days, j);
   AddStepKinds(days, j);
   engine::Json annotated = days;
   for (size_t i = 0; i < annotated.size() && i < dayFigures.size(); ++i) {

@@ -103,18 +103,30 @@ TEST_F(RunReportTest, ADayWithoutFiguresIsWrittenAsTheJournalHadIt) {
   EXPECT_TRUE(j["days"][1].contains("rss_mb"));
 }
 
-TEST_F(RunReportTest, MemoryIsComparedBetweenTheTenthAndTheThirtiethDay) {
+TEST_F(RunReportTest, MemoryIsComparedBetweenTheTenthAndTheThirtiethDayAndLevelByLevel) {
   Play(30, 0.5);
   // Day 20 plays the heaviest level: the run's peak stays there, the days after fall back.
   for (size_t d = 19; d < 30; ++d) report.dayFigures[d].peakRssMb = 360.0;
   report.dayFigures[19].dayPeakRssMb = 360.0;
+  // Levels met twice: level 9 on days 10 and 30 (305 then 315), level 4 on days 5 and 25
+  // (302.5 both times).
+  report.days[29]["level"] = 9;
+  report.days[24]["level"] = 4;
+  report.dayFigures[24].dayPeakRssMb = 302.5;
   const engine::Json memory = Written()["memory"];
   EXPECT_DOUBLE_EQ(memory["day10_mb"].get<double>(), 305.0);
-  EXPECT_DOUBLE_EQ(memory["day30_mb"].get<double>(), 315.0);
-  EXPECT_DOUBLE_EQ(memory["day30_run_peak_mb"].get<double>(), 360.0);
+  EXPECT_DOUBLE_EQ(memory["day30_mb"].get<double>(), 360.0);
+  EXPECT_NEAR(memory["growth_pct"].get<double>(), 55.0 / 305.0 * 100.0, 0.001);
+  EXPECT_DOUBLE_EQ(memory["day10_own_peak_mb"].get<double>(), 305.0);
+  EXPECT_DOUBLE_EQ(memory["day30_own_peak_mb"].get<double>(), 315.0);
   EXPECT_DOUBLE_EQ(memory["day10_rss_mb"].get<double>(), 295.0);
-  EXPECT_NEAR(memory["growth_pct"].get<double>(), 10.0 / 305.0 * 100.0, 0.001);
   EXPECT_NEAR(memory["rss_growth_pct"].get<double>(), 10.0 / 295.0 * 100.0, 0.001);
+  const engine::Json& same = memory["same_level"];
+  EXPECT_EQ(same["levels"], 2);
+  EXPECT_EQ(same["worst"]["level"], 9);
+  EXPECT_EQ(same["worst"]["first_day"], 10);
+  EXPECT_EQ(same["worst"]["last_day"], 30);
+  EXPECT_NEAR(same["worst"]["growth_pct"].get<double>(), 10.0 / 305.0 * 100.0, 0.001);
 }
 
 TEST_F(RunReportTest, AShortRunNamesOnlyTheDaysItPlayed) {
@@ -123,6 +135,7 @@ TEST_F(RunReportTest, AShortRunNamesOnlyTheDaysItPlayed) {
   EXPECT_TRUE(memory.contains("day10_mb"));
   EXPECT_FALSE(memory.contains("day30_mb"));
   EXPECT_FALSE(memory.contains("growth_pct"));
+  EXPECT_FALSE(memory.contains("same_level"));  // every level played once
   report = RunReport();
   EXPECT_TRUE(Written()["memory"].empty());  // no day played
 }

@@ -1,11 +1,13 @@
 #include "engine/storage/file_util.h"
 
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -167,9 +169,17 @@ TEST(OutputFileTest, PipeIsStreamedToItsReader) {
   ASSERT_GE(readFd, 0);
   std::string received;
   std::thread reader([&] {
-    ::fcntl(readFd, F_SETFL, ::fcntl(readFd, F_GETFL) & ~O_NONBLOCK);
+    // Until the writer opens its end a read finds no writer and returns 0 at once: read on
+    // until the whole payload is in (or a generous deadline passes), not until the first 0.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     char buffer[4096];
-    for (ssize_t n; (n = ::read(readFd, buffer, sizeof buffer)) > 0;) received.append(buffer, size_t(n));
+    while (received.size() < payload.size() && std::chrono::steady_clock::now() < deadline) {
+      const ssize_t n = ::read(readFd, buffer, sizeof buffer);
+      if (n > 0)
+        received.append(buffer, size_t(n));
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   });
   EXPECT_TRUE(WriteOutputFile(pipe, payload, &error)) << error;
   reader.join();
