@@ -222,8 +222,9 @@ int RunGame(const Options& options) {
                            : std::chrono::duration<float>(now - last).count();
       last = now;
       const auto frameStart = Clock::now();
-      const engine::GlDevice::UploadStats uploadsBefore =
-          application.device() ? application.device()->uploadStats() : engine::GlDevice::UploadStats{};
+      const engine::GlDevice::UploadStats uploadsBefore = frameLog && application.device()
+                                                              ? application.device()->uploadStats()
+                                                              : engine::GlDevice::UploadStats{};
       const bool loadingBefore = reloadFramesLeft >= 0;
       const FrameLabel label = options.report || frameLog ? CurrentFrameLabel() : FrameLabel{};
       engine.Frame(dt);

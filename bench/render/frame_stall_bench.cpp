@@ -177,7 +177,7 @@ void BM_RackOfSmallObjects(benchmark::State& state) {
     SetLogEcho(false);
     auto rs = app.InstallRenderer(runner.engine());
     AddCamera(-9.0f);
-    const LodSpec specs[] = {{0.4f, 0.5f, 0.005f}, {0.2f, 0.25f, 0.01f}};
+    const LodGoal goals[] = {{0.4f, 0.5f, 0.005f}, {0.2f, 0.25f, 0.01f}};
     auto garment = primitives::Plane(0.5f, 0.7f, 48, 28);
     {
       std::vector<Vec3> v = garment->vertices();
@@ -187,8 +187,8 @@ void BM_RackOfSmallObjects(benchmark::State& state) {
     }
     auto figure = primitives::Sphere(0.5f, 62, 124);
     if (lods) {
-      GenerateLods(*garment, specs);
-      GenerateLods(*figure, specs);
+      GenerateLods(*garment, goals);
+      GenerateLods(*figure, goals);
     }
     auto cloth = Material::Create(shaders::kLit);
     cloth->SetCullMode(CullMode::Off);

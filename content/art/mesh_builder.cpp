@@ -195,7 +195,7 @@ std::shared_ptr<engine::Mesh> MeshBuilder::Build(std::string name) const {
   // Characters, garments and props are often drawn small (the rack, the street, the thrift
   // screen): there a coarser level draws instead. The errors stay under about two pixels at
   // the sizes each level is drawn at.
-  static constexpr engine::LodSpec kDrawLods[] = {{0.4f, 0.5f, 0.005f}, {0.2f, 0.25f, 0.01f}};
+  static constexpr engine::LodGoal kDrawLods[] = {{0.4f, 0.5f, 0.005f}, {0.2f, 0.25f, 0.01f}};
   if (mesh->triangleCount() >= kLodMinTriangles) engine::GenerateLods(*mesh, kDrawLods);
   return mesh;
 }

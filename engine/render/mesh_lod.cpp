@@ -6,7 +6,7 @@
 
 namespace engine {
 
-int GenerateLods(Mesh& mesh, std::span<const LodSpec> specs) {
+int GenerateLods(Mesh& mesh, std::span<const LodGoal> goals) {
   const auto& vertices = mesh.vertices();
   std::vector<MeshLod> lods;
   if (vertices.empty() || mesh.triangles().empty()) {
@@ -15,19 +15,19 @@ int GenerateLods(Mesh& mesh, std::span<const LodSpec> specs) {
   }
   const float* positions = &vertices[0].x;
   std::size_t previousCount = mesh.triangles().size();
-  for (const LodSpec& spec : specs) {
+  for (const LodGoal& goal : goals) {
     MeshLod lod;
-    lod.screenHeight = spec.screenHeight;
+    lod.screenHeight = goal.screenHeight;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
       const SubMesh& full = mesh.GetSubMesh(s);
       const std::uint32_t* source = mesh.triangles().data() + full.indexStart;
       const std::size_t count = std::size_t(full.indexCount);
-      const std::size_t target = std::size_t(double(count / 3) * double(spec.triangleShare)) * 3;
+      const std::size_t target = std::size_t(double(count / 3) * double(goal.triangleShare)) * 3;
       std::vector<std::uint32_t> out(count);
       std::size_t kept = count;
       if (count >= 3)
         kept = meshopt_simplify(out.data(), source, count, positions, vertices.size(), sizeof(Vec3), target,
-                                spec.maxError, 0, nullptr);
+                                goal.maxError, 0, nullptr);
       // A sub-mesh the simplifier cannot shrink, or would erase, keeps its own triangles.
       if (kept == 0 || kept >= count) {
         out.assign(source, source + count);

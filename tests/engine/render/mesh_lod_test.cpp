@@ -111,8 +111,8 @@ std::set<std::uint32_t> Used(const std::vector<std::uint32_t>& indices) { return
 TEST(GenerateLods, ASmoothMeshGetsCoarserLevelsOverItsOwnVertices) {
   auto sphere = primitives::Sphere(0.5f, 32, 64);
   const int full = sphere->triangleCount();
-  const LodSpec specs[] = {{0.4f, 0.5f, 0.01f}, {0.2f, 0.25f, 0.02f}};
-  ASSERT_EQ(GenerateLods(*sphere, specs), 2);
+  const LodGoal goals[] = {{0.4f, 0.5f, 0.01f}, {0.2f, 0.25f, 0.02f}};
+  ASSERT_EQ(GenerateLods(*sphere, goals), 2);
   const auto& lods = sphere->lods();
   EXPECT_LE(lods[0].indices.size() / 3, size_t(full) * 6 / 10);
   EXPECT_LE(lods[1].indices.size() / 3, size_t(full) * 3 / 10);
@@ -135,8 +135,8 @@ TEST(GenerateLods, ASmoothMeshGetsCoarserLevelsOverItsOwnVertices) {
 TEST(GenerateLods, OpenEdgesStayWhereTheyAreAndSmallMeshesGetNoLevels) {
   // A flat sheet: its outline is an open edge, so the corners and the sides must survive.
   auto sheet = primitives::Plane(1.0f, 1.0f, 24, 24);
-  const LodSpec specs[] = {{0.3f, 0.25f, 0.02f}};
-  ASSERT_EQ(GenerateLods(*sheet, specs), 1);
+  const LodGoal goals[] = {{0.3f, 0.25f, 0.02f}};
+  ASSERT_EQ(GenerateLods(*sheet, goals), 1);
   Vec3 lo(1e9f), hi(-1e9f);
   for (std::uint32_t i : sheet->lods()[0].indices) {
     lo = glm::min(lo, sheet->vertices()[i]);
@@ -148,7 +148,7 @@ TEST(GenerateLods, OpenEdgesStayWhereTheyAreAndSmallMeshesGetNoLevels) {
   // Two triangles cannot lose a fifth: no level, and earlier levels are replaced.
   auto quad = primitives::Quad();
   quad->SetLods({MeshLod{0.3f, quad->triangles(), {quad->GetSubMesh(0)}}});
-  EXPECT_EQ(GenerateLods(*quad, specs), 0);
+  EXPECT_EQ(GenerateLods(*quad, goals), 0);
   EXPECT_TRUE(quad->lods().empty());
 }
 
@@ -163,8 +163,8 @@ TEST_F(MeshLodRender, AFarObjectDrawsItsCoarseLevel) {
   cam.fieldOfView = 40.0f;
   cam.backgroundColor = Color::black();
   auto ball = primitives::Sphere(0.5f, 32, 64);
-  const LodSpec specs[] = {{0.4f, 0.5f, 0.01f}, {0.2f, 0.25f, 0.02f}};
-  ASSERT_EQ(GenerateLods(*ball, specs), 2);
+  const LodGoal goals[] = {{0.4f, 0.5f, 0.01f}, {0.2f, 0.25f, 0.02f}};
+  ASSERT_EQ(GenerateLods(*ball, goals), 2);
   auto& go = GameObject::Create("ball");
   go.AddComponent<MeshFilter>().sharedMesh = ball;
   go.AddComponent<MeshRenderer>().SetSharedMaterial(Material::Create(shaders::kUnlit));
