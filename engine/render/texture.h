@@ -120,7 +120,8 @@ class Texture2D : public Texture {
 
   // A texture edited nearly every frame (paint): the backend keeps two GPU copies and writes
   // the one the frame still being drawn does not read, so an edit never waits for the GPU.
-  // Costs a second copy of the texture in GPU memory.
+  // Costs a second copy of the texture in GPU memory while it is being edited; after a few
+  // seconds without edits the backend drops that copy until the next edit.
   bool streaming() const { return streaming_; }
   void SetStreaming(bool on) { streaming_ = on; }
 

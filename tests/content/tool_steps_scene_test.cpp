@@ -77,6 +77,9 @@ TEST_F(SteamingScene, DraggingTheSteamerOverTheGarmentSmoothsItAndMovesOn) {
   runner.RunFor(2.2f);
   EXPECT_NE(Current(), ironing);
   EXPECT_FALSE(steam.enabled());
+  // The smooth normal map holds the result now; the steam paint is let go with its memory.
+  EXPECT_FALSE(steam.hasPaint());
+  EXPECT_EQ(material.GetTexture("_BumpMap"), ironing->doneTexture);
 }
 
 }  // namespace

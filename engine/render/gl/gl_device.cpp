@@ -57,13 +57,17 @@ struct GlMeshData : GpuResource {
   }
 };
 
+// Frames without an edit after which a streaming texture gives up its spare copy (about five
+// seconds: longer than the pauses between strokes, far shorter than a step).
+constexpr std::uint64_t kStreamingSpareFrames = 300;
+
 struct GlTextureData;
 
 }  // namespace
 
 // Every live GL copy of a 2D texture with the texture it belongs to (which owns it).
 struct GlTextureRegistry {
-  std::unordered_map<const GlTextureData*, const Texture2D*> live;
+  std::unordered_map<GlTextureData*, const Texture2D*> live;
 };
 
 namespace {
@@ -80,11 +84,13 @@ struct GlTextureData : GpuResource {
   bool mipmapped = false;
   bool drawn = false;
   // Streaming textures: both copies, which one is current, what each still lacks, and the
-  // device frame of the last switch.
+  // device frame of the last switch. A streaming texture left unedited for a while gives up its
+  // spare copy (copies[1] == 0, `texture` the one kept) and gets it back at its next edit.
   GLuint copies[2] = {0, 0};
   int current = 0;
   PixelRect pending[2];
   std::uint64_t frame = 0;
+  bool streamed = false;
   ~GlTextureData() override {
     if (auto r = registry.lock()) r->live.erase(this);
     if (auto q = queue.lock()) {
@@ -350,6 +356,18 @@ void GlDevice::BeginFrame() {
   if (!q.renderbuffers.empty()) glDeleteRenderbuffers(GLsizei(q.renderbuffers.size()), q.renderbuffers.data());
   q = GlDeleteQueue{};
   ++frame_;
+  // Painting stopped on these (whether they are still drawn or not): the copy not current is no
+  // longer read by any frame and only costs memory. The current one is up to date, since every
+  // switch brings the copy switched to up to date.
+  if (frame_ % 60 == 0) {
+    for (const auto& [data, owner] : textures_->live) {
+      if (!data->copies[1] || frame_ - data->frame <= kStreamingSpareFrames) continue;
+      q.textures.push_back(data->copies[data->current ^ 1]);
+      data->texture = data->copies[data->current];
+      data->copies[0] = data->copies[1] = 0;
+      data->pending[0] = data->pending[1] = {};
+    }
+  }
 }
 
 unsigned GlDevice::DefaultTextureName(engine::DefaultTexture which) {
@@ -460,7 +478,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool streamed = tex->streaming() && !wantMips;
   if (!data || data->device != id_ || data->width != img.width || data->height != img.height ||
-      data->channels != img.channels || data->mipmapped != wantMips || (data->copies[1] != 0) != streamed) {
+      data->channels != img.channels || data->mipmapped != wantMips || data->streamed != streamed) {
     auto fresh = std::make_unique<GlTextureData>();
     fresh->queue = deleteQueue_;
     fresh->device = id_;
@@ -493,6 +511,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
       fresh->texture = name;
     }
     if (streamed) fresh->texture = fresh->copies[0];
+    fresh->streamed = streamed;
     fresh->frame = frame_;
     fresh->drawnEpoch = textureEpoch_;
     fresh->registry = textures_;
@@ -503,7 +522,30 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     tex->gpu().data = std::move(fresh);
     return data->texture;
   }
-  if (data->version != tex->version() && streamed) {
+  if (data->version != tex->version() && streamed && !data->copies[1]) {
+    // Edited again after its spare copy went: the spare comes back whole, up to date, and is
+    // drawn from now on, while the copy kept is still what the frame in flight may read.
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint internal;
+    GLenum format;
+    FormatOf(img.channels, internal, format);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
+    ++uploads_.textureUploads;
+    uploads_.textureBytes += img.pixels.size();
+    ApplySampling(*tex, false);
+    data->copies[0] = data->texture;
+    data->copies[1] = name;
+    data->current = 1;
+    data->texture = name;
+    data->pending[0] = tex->dirtyRect();
+    data->pending[1] = {};
+    data->frame = frame_;
+    const_cast<Texture2D*>(tex)->ClearDirty();
+    data->version = tex->version();
+  } else if (data->version != tex->version() && streamed) {
     // The copy drawn last frame may still be read by the rasteriser: switch to the other one
     // (once per frame) and bring it up to date with everything it missed.
     data->pending[0] = Union(data->pending[0], tex->dirtyRect());
@@ -563,6 +605,7 @@ GlDevice::TextureStats GlDevice::textureStats() const {
     if (data->mipmapped) bytes += bytes / 3;
     if (data->copies[1]) bytes *= 2;
     ++stats.count;
+    if (data->copies[1]) ++stats.spareCopies;
     stats.bytes += bytes;
   }
   return stats;
@@ -571,7 +614,7 @@ GlDevice::TextureStats GlDevice::textureStats() const {
 int GlDevice::ReleaseTexturesNotDrawnSinceLastCall() {
   std::vector<const Texture2D*> idle;
   for (const auto& [data, owner] : textures_->live)
-    if (data->drawnEpoch != textureEpoch_ && !data->copies[1]) idle.push_back(owner);
+    if (data->drawnEpoch != textureEpoch_ && !data->streamed) idle.push_back(owner);
   ++textureEpoch_;
   // Dropping the cache queues its names for the next BeginFrame and leaves the registry.
   for (const Texture2D* owner : idle) owner->gpu().data.reset();

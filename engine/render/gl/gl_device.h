@@ -84,6 +84,7 @@ class GlDevice {
   struct TextureStats {
     int count = 0;
     std::size_t bytes = 0;
+    int spareCopies = 0;  // streaming textures holding their second copy
   };
   TextureStats textureStats() const;
   // Everything sent to the driver since the device began: texture pixels (whole uploads and

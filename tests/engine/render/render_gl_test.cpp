@@ -275,6 +275,48 @@ TEST_F(RenderGl, TextureSubRectangleEditsReachTheScreen) {
   EXPECT_TRUE(Near(img.At(cx + Screen::width / 4, cy), Color::blue(), 1));
 }
 
+// A paint canvas keeps a second GL copy only while it is being edited: left alone it gives the
+// spare up, and the next edits bring it back without losing any of them on either copy.
+TEST_F(RenderGl, StreamingTexturesDropTheirSpareCopyWhenLeftAloneAndKeepEveryEdit) {
+  auto tex = Texture2D::Solid(16, 16, Color::blue());
+  tex->SetFilterMode(FilterMode::Point);
+  tex->SetStreaming(true);
+  TexturedQuadInView({540.0f / 960.0f, 1, 1}, tex);
+  GlDevice& gpu = *renderSystem().device();
+  const int cx = Screen::width / 2, cy = Screen::height / 2, right = Screen::width * 7 / 8;
+  RenderScreen();
+  tex->SetPixels(6, 6, 4, 4, std::vector<Color>(16, Color::red()));
+  Image img = RenderScreen();
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::red(), 1));
+  EXPECT_EQ(gpu.textureStats().spareCopies, 1);
+  const std::size_t withSpare = gpu.textureStats().bytes;
+
+  // Left alone, and not even drawn for most of that time.
+  GameObject* quad = GameObject::Find("quad");
+  ASSERT_NE(quad, nullptr);
+  quad->SetActive(false);
+  for (int i = 0; i < 400; ++i) runner().Step();
+  EXPECT_EQ(gpu.textureStats().spareCopies, 0);
+  quad->SetActive(true);
+  EXPECT_EQ(gpu.textureStats().bytes, withSpare - 16 * 16 * 4);
+  img = RenderScreen();
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::red(), 1)) << "the copy kept is the current one";
+
+  // Two edits on consecutive frames land on different copies; a third frame shows both.
+  tex->SetPixels(12, 6, 4, 4, std::vector<Color>(16, Color::green()));
+  img = RenderScreen();
+  EXPECT_EQ(gpu.textureStats().spareCopies, 1);
+  EXPECT_TRUE(Near(img.At(right, cy), Color::green(), 1));
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::red(), 1));
+  tex->SetPixels(0, 6, 4, 4, std::vector<Color>(16, Color::white()));
+  img = RenderScreen();
+  tex->SetPixel(0, 0, Color::black());
+  img = RenderScreen();
+  EXPECT_TRUE(Near(img.At(right, cy), Color::green(), 1));
+  EXPECT_TRUE(Near(img.At(cx, cy), Color::red(), 1));
+  EXPECT_TRUE(Near(img.At(Screen::width / 16, cy), Color::white(), 1));
+}
+
 // Drawn far smaller than its size, a mipmapped texture shows its smaller levels: a fine
 // black-and-white pattern reads as grey, and an edit reaches those levels too. An incomplete
 // level chain would sample black instead.
