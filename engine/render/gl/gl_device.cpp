@@ -61,6 +61,13 @@ struct GlMeshData : GpuResource {
 // seconds: longer than the pauses between strokes, far shorter than a step).
 constexpr std::uint64_t kStreamingSpareFrames = 300;
 
+// One-channel textures (glyph atlases) sample as white with the channel as coverage; set on the
+// texture bound to GL_TEXTURE_2D.
+void SwizzleCoverage() {
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+}
+
 struct GlTextureData;
 
 }  // namespace
@@ -500,11 +507,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
       glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
       ++uploads_.textureUploads;
       uploads_.textureBytes += img.pixels.size();
-      if (img.channels == 1) {
-        // Glyph atlases: white, with the single channel as coverage.
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-      }
+      if (img.channels == 1) SwizzleCoverage();
       if (wantMips) uploads_.textureBytes += UploadMipLevels(img, internal, format, true);
       ApplySampling(*tex, wantMips);
       if (streamed) fresh->copies[copy] = name;
@@ -535,6 +538,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
     ++uploads_.textureUploads;
     uploads_.textureBytes += img.pixels.size();
+    if (img.channels == 1) SwizzleCoverage();
     ApplySampling(*tex, false);
     data->copies[0] = data->texture;
     data->copies[1] = name;

@@ -317,6 +317,27 @@ TEST_F(RenderGl, StreamingTexturesDropTheirSpareCopyWhenLeftAloneAndKeepEveryEdi
   EXPECT_TRUE(Near(img.At(Screen::width / 16, cy), Color::white(), 1));
 }
 
+// Glyph pages are one-channel streaming textures drawn as white coverage; a page brought back
+// to two copies must still draw that way, not as its raw red channel.
+TEST_F(RenderGl, CoverageTexturesLookTheSameAfterTheirSpareCopyComesBack) {
+  auto page = std::make_shared<Texture2D>(16, 16, 1);
+  page->Fill(Color::white());
+  page->SetFilterMode(FilterMode::Point);
+  page->SetStreaming(true);
+  TexturedQuadInView({540.0f / 960.0f, 1, 1}, page);
+  const int cx = Screen::width / 2, cy = Screen::height / 2;
+  RenderScreen();
+  page->SetPixel(0, 0, Color::white());
+  const Image before = RenderScreen();
+  for (int i = 0; i < 400; ++i) runner().Step();
+  ASSERT_EQ(renderSystem().device()->textureStats().spareCopies, 0);
+  page->SetPixel(1, 0, Color::white());
+  const Image after = RenderScreen();
+  EXPECT_EQ(renderSystem().device()->textureStats().spareCopies, 1);
+  EXPECT_TRUE(Near(before.At(cx, cy), Color::white(), 1));
+  EXPECT_TRUE(Near(after.At(cx, cy), Color::white(), 1));
+}
+
 // Drawn far smaller than its size, a mipmapped texture shows its smaller levels: a fine
 // black-and-white pattern reads as grey, and an edit reaches those levels too. An incomplete
 // level chain would sample black instead.
