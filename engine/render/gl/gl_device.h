@@ -79,8 +79,8 @@ class GlDevice {
   // The GL texture name for a texture (uploading or creating it as needed); 0 for null.
   unsigned TextureName(const Texture* texture);
 
-  // GL copies of 2D textures alive now and their bytes (all levels, both copies of streaming
-  // ones); render targets are not counted.
+  // GL copies of 2D textures alive now and their bytes (all levels, and both copies of streaming
+  // ones that are being edited); render targets are not counted.
   struct TextureStats {
     int count = 0;
     std::size_t bytes = 0;
