@@ -206,6 +206,29 @@ void FormatOf(int channels, GLint& internal, GLenum& format) {
   }
 }
 
+// A new GL texture holding the whole of `tex` (and its mip chain when asked), sampled as it
+// asks; left bound. Counts the upload.
+GLuint UploadWhole(const Texture2D& tex, bool mips, GlDevice::UploadStats& uploads) {
+  const Image& img = tex.image();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  GLint internal;
+  GLenum format;
+  FormatOf(img.channels, internal, format);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // A mipmapping filter set before the first level lets the driver lay out the whole chain at
+  // once, instead of level by level and again as one when first drawn.
+  if (mips) ApplySampling(tex, true);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
+  ++uploads.textureUploads;
+  uploads.textureBytes += img.pixels.size();
+  if (img.channels == 1) SwizzleCoverage();
+  if (mips) uploads.textureBytes += UploadMipLevels(img, internal, format, true);
+  ApplySampling(tex, mips);
+  return name;
+}
+
 }  // namespace
 
 // A linked program with its uniform locations looked up once per name.
@@ -494,22 +517,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     fresh->channels = img.channels;
     fresh->mipmapped = wantMips;
     for (int copy = 0; copy < (streamed ? 2 : 1); ++copy) {
-      GLuint name = 0;
-      glGenTextures(1, &name);
-      glBindTexture(GL_TEXTURE_2D, name);
-      GLint internal;
-      GLenum format;
-      FormatOf(img.channels, internal, format);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      // A mipmapping filter set before the first level lets the driver lay out the whole chain
-      // at once, instead of level by level and again as one when first drawn.
-      if (wantMips) ApplySampling(*tex, true);
-      glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
-      ++uploads_.textureUploads;
-      uploads_.textureBytes += img.pixels.size();
-      if (img.channels == 1) SwizzleCoverage();
-      if (wantMips) uploads_.textureBytes += UploadMipLevels(img, internal, format, true);
-      ApplySampling(*tex, wantMips);
+      const GLuint name = UploadWhole(*tex, wantMips, uploads_);
       if (streamed) fresh->copies[copy] = name;
       fresh->texture = name;
     }
@@ -528,18 +536,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
   if (data->version != tex->version() && streamed && !data->copies[1]) {
     // Edited again after its spare copy went: the spare comes back whole, up to date, and is
     // drawn from now on, while the copy kept is still what the frame in flight may read.
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    GLint internal;
-    GLenum format;
-    FormatOf(img.channels, internal, format);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format, GL_UNSIGNED_BYTE, img.pixels.data());
-    ++uploads_.textureUploads;
-    uploads_.textureBytes += img.pixels.size();
-    if (img.channels == 1) SwizzleCoverage();
-    ApplySampling(*tex, false);
+    const GLuint name = UploadWhole(*tex, false, uploads_);
     data->copies[0] = data->texture;
     data->copies[1] = name;
     data->current = 1;
