@@ -67,9 +67,7 @@ bool ImageIsWellFormed(const Image& img) {
   return img.width > 0 && img.height > 0 && (img.channels == 1 || img.channels == 3 || img.channels == 4) &&
          img.pixels.size() == size_t(img.width) * size_t(img.height) * size_t(img.channels);
 }
-}  // namespace
 
-namespace {
 std::atomic<long> liveTextures{0};
 std::atomic<long long> liveTextureBytes{0};
 }  // namespace

@@ -206,6 +206,22 @@ void FormatOf(int channels, GLint& internal, GLenum& format) {
   }
 }
 
+// Sends rectangle `r` of `img` to level 0 of the bound texture; false (nothing sent) when it is
+// empty. Counts the upload.
+bool UploadRect(const Image& img, const PixelRect& r, GlDevice::UploadStats& uploads) {
+  if (r.empty()) return false;
+  GLint internal;
+  GLenum format;
+  FormatOf(img.channels, internal, format);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
+                  img.pixels.data() + (size_t(r.y) * size_t(img.width) + size_t(r.x)) * size_t(img.channels));
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  ++uploads.textureUploads;
+  uploads.textureBytes += size_t(r.width) * size_t(r.height) * size_t(img.channels);
+  return true;
+}
+
 // A new GL texture holding the whole of `tex` (and its mip chain when asked), sampled as it
 // asks; left bound. Counts the upload.
 GLuint UploadWhole(const Texture2D& tex, bool mips, GlDevice::UploadStats& uploads) {
@@ -558,38 +574,20 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     const int c = data->current;
     data->texture = data->copies[c];
     glBindTexture(GL_TEXTURE_2D, data->texture);
-    const PixelRect r = data->pending[c];
-    if (!r.empty()) {
-      GLint internal;
-      GLenum format;
-      FormatOf(img.channels, internal, format);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
-                      img.pixels.data() + (size_t(r.y) * size_t(img.width) + size_t(r.x)) * size_t(img.channels));
-      ++uploads_.textureUploads;
-      uploads_.textureBytes += size_t(r.width) * size_t(r.height) * size_t(img.channels);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    }
+    UploadRect(img, data->pending[c], uploads_);
     data->pending[c] = {};
     ApplySampling(*tex, false);
     const_cast<Texture2D*>(tex)->ClearDirty();
     data->version = tex->version();
   } else if (data->version != tex->version()) {
     glBindTexture(GL_TEXTURE_2D, data->texture);
-    const PixelRect r = tex->dirtyRect();
-    if (!r.empty()) {
-      // Only the changed rectangle goes up: painting touches a few texels per frame.
+    // Only the changed rectangle goes up: painting touches a few texels per frame. Edits of
+    // mipmapped textures are rare (art, not paint): their smaller levels are rebuilt whole.
+    if (UploadRect(img, tex->dirtyRect(), uploads_) && wantMips) {
       GLint internal;
       GLenum format;
       FormatOf(img.channels, internal, format);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
-                      img.pixels.data() + (size_t(r.y) * size_t(img.width) + size_t(r.x)) * size_t(img.channels));
-      ++uploads_.textureUploads;
-      uploads_.textureBytes += size_t(r.width) * size_t(r.height) * size_t(img.channels);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      // Edits of mipmapped textures are rare (art, not paint): the smaller levels are rebuilt whole.
-      if (wantMips) uploads_.textureBytes += UploadMipLevels(img, internal, format, false);
+      uploads_.textureBytes += UploadMipLevels(img, internal, format, false);
     }
     ApplySampling(*tex, wantMips);
     const_cast<Texture2D*>(tex)->ClearDirty();
@@ -696,9 +694,10 @@ void GlDevice::BindMesh(const Mesh& mesh) {
       glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(size_t(mesh.LodIndexOffset(k)) * sizeof(std::uint32_t)),
                       GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data());
     }
+    const std::size_t staticBytes = st.size() * sizeof(float) + indexCount * sizeof(std::uint32_t);
     ++uploads_.meshUploads;
-    uploads_.meshBytes += st.size() * sizeof(float) + indexCount * sizeof(std::uint32_t);
-    data->bytes = st.size() * sizeof(float) + indexCount * sizeof(std::uint32_t) + std::size_t(n) * 6 * sizeof(float);
+    uploads_.meshBytes += staticBytes;
+    data->bytes = staticBytes + std::size_t(n) * 6 * sizeof(float);  // and the dynamic stream's
     data->topology = mesh.topologyVersion();
     data->vertexCount = n;
     data->version = 0;  // forces the dynamic stream below
