@@ -258,11 +258,11 @@ int RunGame(const Options& options) {
         row.label = label;
         frameLog->Write(row);
       }
-      report.frameMs.push_back(frameMs);
+      report.frameMs.Add(frameMs);
       dayFrameMs.push_back(frameMs);
       if (options.report) {
-        report.frameMsByStep[label.step].push_back(frameMs);
-        report.frameMsByScreen[label.screen].push_back(frameMs);
+        report.frameMsByStep[label.step].Add(frameMs);
+        report.frameMsByScreen[label.screen].Add(frameMs);
         report.NoteFrame(report.frames, frameMs, label.step, label.screen);
         if (renderer) {
           const engine::RenderSystem::Stats& drawn = renderer->lastFrameStats();

@@ -149,18 +149,16 @@ void AddMemory(const std::vector<RunReport::DayFigures>& figures, const engine::
 
 // Per group: its frame count, p50, p99 and max, and how many of its frames were slower than the
 // whole run's p99 (where the slowest 1% come from).
-engine::Json FrameGroups(const std::map<std::string, std::vector<double>>& groups, double slowMs) {
+engine::Json FrameGroups(const std::map<std::string, FrameTimes>& groups, double slowMs) {
   engine::Json out = engine::Json::object();
   for (const auto& [name, ms] : groups) {
     if (ms.empty()) continue;
-    long slow = 0;
-    for (double m : ms) slow += m > slowMs ? 1 : 0;
     out[name.empty() ? std::string("between steps") : name] = {
-        {"frames", long(ms.size())},
-        {"p50", Round3(RunReport::Percentile(ms, 50))},
-        {"p99", Round3(RunReport::Percentile(ms, 99))},
-        {"max", Round3(*std::max_element(ms.begin(), ms.end()))},
-        {"over_run_p99", slow}};
+        {"frames", ms.count()},
+        {"p50", Round3(ms.Percentile(50))},
+        {"p99", Round3(ms.Percentile(99))},
+        {"max", Round3(ms.max())},
+        {"over_run_p99", ms.CountAbove(slowMs)}};
   }
   return out;
 }
@@ -173,9 +171,9 @@ std::string RunReport::ToJson() const {
   j["levels"] = levels;
   j["frames"] = frames;
   j["wall_s"] = round3(wallSeconds);
-  j["frame_ms_p50"] = round3(Percentile(frameMs, 50));
-  j["frame_ms_p99"] = round3(Percentile(frameMs, 99));
-  j["frame_ms_max"] = round3(frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end()));
+  j["frame_ms_p50"] = round3(frameMs.Percentile(50));
+  j["frame_ms_p99"] = round3(frameMs.Percentile(99));
+  j["frame_ms_max"] = round3(frameMs.max());
   j["reload_ms_p50"] = round3(Percentile(reloadMs, 50));
   j["reload_ms_max"] = round3(reloadMs.empty() ? 0.0 : *std::max_element(reloadMs.begin(), reloadMs.end()));
   j["reload_ms_first"] = round3(reloadMs.empty() ? 0.0 : reloadMs.front());
@@ -186,14 +184,14 @@ std::string RunReport::ToJson() const {
   for (const DayFigures& f : dayFigures)
     if (f.frameMsP50 > 0.0) worst = std::max(worst, f.frameMsP99 / f.frameMsP50);
   j["day_p99_over_p50_max"] = round3(worst);
-  const double runP99 = Percentile(frameMs, 99);
+  const double runP99 = frameMs.Percentile(99);
   j["frames_by_step"] = FrameGroups(frameMsByStep, runP99);
   for (const auto& [name, d] : drawsByStep) {
     auto frames = frameMsByStep.find(name);
     const std::string key = name.empty() ? std::string("between steps") : name;
     if (frames == frameMsByStep.end() || frames->second.empty() || !j["frames_by_step"].contains(key))
       continue;
-    const double n = double(frames->second.size());
+    const double n = double(frames->second.count());
     j["frames_by_step"][key]["draws"] = {{"cameras", Round3(d.cameras / n)},
                                          {"draw_calls", Round3(d.drawCalls / n)},
                                          {"triangles", Round3(d.triangles / n)},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_times.h"
 #include "engine/storage/json.h"
 
 namespace app {
@@ -32,11 +33,11 @@ struct RunReport {
   int levels = 0;
   long frames = 0;
   double wallSeconds = 0.0;
-  std::vector<double> frameMs;
+  FrameTimes frameMs;
   std::vector<double> reloadMs;  // NextLevel to the first frame of the next day
   // The same frames grouped by the step that ran and by the screen shown (frame_label.h), so the
   // report shows where the slow ones are.
-  std::map<std::string, std::vector<double>> frameMsByStep, frameMsByScreen;
+  std::map<std::string, FrameTimes> frameMsByStep, frameMsByScreen;
   // What the renderer drew in each step's frames, summed (divided by its frame count when written).
   struct DrawTotals {
     double cameras = 0, drawCalls = 0, triangles = 0, overlayCommands = 0;

@@ -149,14 +149,14 @@ TEST_F(RunReportTest, FramesAreGroupedByStepAndScreenWithTheRunsSlowestCounted) 
   // 99 quick frames in the shop and one slow one while printing: the run's p99 lies between, so
   // only the print frame counts as one of the slowest.
   for (int i = 0; i < 99; ++i) {
-    report.frameMs.push_back(5.0);
-    report.frameMsByStep["NewIntro"].push_back(5.0);
-    report.frameMsByScreen["thrift shop"].push_back(5.0);
+    report.frameMs.Add(5.0);
+    report.frameMsByStep["NewIntro"].Add(5.0);
+    report.frameMsByScreen["thrift shop"].Add(5.0);
   }
-  report.frameMs.push_back(80.0);
-  report.frameMsByStep["Printing"].push_back(80.0);
+  report.frameMs.Add(80.0);
+  report.frameMsByStep["Printing"].Add(80.0);
   report.frameMsByStep[""];  // a group that never got a frame is left out
-  report.frameMsByScreen["level"].push_back(80.0);
+  report.frameMsByScreen["level"].Add(80.0);
   report.drawsByStep["NewIntro"] = {99.0, 990.0, 0.0, 0.0};
   report.drawsByStep["Recap"] = {1.0, 1.0, 1.0, 1.0};  // no frames of its own: not written
   const engine::Json j = Written();
