@@ -1,5 +1,7 @@
 #include "game/social/gallery_manager.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -40,7 +42,10 @@ void GalleryManager::Start() {
   if (instance.get() == this) LoadGallery();
 }
 
-void GalleryManager::Update() { Store().Poll(); }
+void GalleryManager::Update() {
+  Store().Poll();
+  KeepPicturesInView();
+}
 
 PictureStore& GalleryManager::Store() const { return store ? *store : PictureStore::Shared(); }
 
@@ -67,6 +72,7 @@ void GalleryManager::LoadGallery() {
   // Child 0 is the hidden sample of the post; slot k is child k + 1.
   if (parent->childCount() == 0) Instantiate(galleryImage, parent).SetActive(false);
   requestGeneration_.assign(kPostSlots, 0);
+  slots_.assign(kPostSlots, Slot::Empty);
   fresh_.assign(kPostSlots, false);
   Ref<GalleryManager> self(this);
   for (int i = 0; i < kPostSlots; ++i) {
@@ -84,12 +90,61 @@ void GalleryManager::LoadGallery() {
           if (RawImage* w = widget.get()) g->ViewImageFullScreen(*w);
       });
     }
-    RequestPicture(i);
+  }
+  KeepPicturesInView();
+}
+
+namespace {
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // Grown on each side by `k` times its own size.
+  Box Grown(float k) const {
+    const float dx = (x1 - x0) * k, dy = (y1 - y0) * k;
+    return {x0 - dx, y0 - dy, x1 + dx, y1 + dy};
+  }
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box WorldBox(const RectTransform& rect) {
+  const auto corners = rect.GetWorldCorners();
+  Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vec3& c : corners) {
+    b.x0 = std::min(b.x0, c.x);
+    b.y0 = std::min(b.y0, c.y);
+    b.x1 = std::max(b.x1, c.x);
+    b.y1 = std::max(b.y1, c.y);
+  }
+  return b;
+}
+}  // namespace
+
+void GalleryManager::KeepPicturesInView() {
+  if (slots_.empty()) return;
+  const bool shown = !galleryObj || galleryObj->activeInHierarchy();
+  const RectTransform* viewport = scrollTransform.get();
+  const Box view = viewport ? WorldBox(*viewport) : Box{};
+  for (int i = 0; i < kPostSlots; ++i) {
+    GameObject* post = Post(i);
+    if (!post) continue;
+    // A slot loads when it is within a slot's size of the view, and lets go only beyond twice
+    // that, so scrolling back and forth over the edge does not read the same file again.
+    bool near = shown, keep = shown;
+    if (shown && viewport)
+      if (auto* rect = dynamic_cast<const RectTransform*>(&post->transform())) {
+        const Box box = WorldBox(*rect);
+        near = box.Grown(1.0f).Overlaps(view);
+        keep = box.Grown(2.0f).Overlaps(view);
+      }
+    const Slot state = slots_[size_t(i)];
+    if (near && state == Slot::Empty)
+      RequestPicture(i);
+    else if (!keep && (state == Slot::Loading || state == Slot::Shown) && !fresh_[size_t(i)])
+      ReleasePicture(i);
   }
 }
 
 void GalleryManager::RequestPicture(int index) {
   const int generation = ++requestGeneration_[size_t(index)];
+  slots_[size_t(index)] = Slot::Loading;
   ++inFlight_;
   PictureStore::LoadOptions options;
   options.thumbnailSide = kThumbnailSide;
@@ -99,13 +154,15 @@ void GalleryManager::RequestPicture(int index) {
                  GalleryManager* g = self.get();
                  if (!g) return;
                  --g->inFlight_;
-                 // A missing file is an ordinary empty day; anything else is worth a line.
+                 if (generation != g->requestGeneration_[size_t(index)] || g->fresh_[size_t(index)]) return;
+                 // A missing file is an ordinary empty day; anything else is worth a line. Either
+                 // way the slot is not asked for again until the feed is reloaded.
                  if (!result.image) {
+                   g->slots_[size_t(index)] = Slot::Missing;
                    std::error_code ec;
                    if (std::filesystem::exists(result.path, ec)) Log(result.error);
                    return;
                  }
-                 if (generation != g->requestGeneration_[size_t(index)] || g->fresh_[size_t(index)]) return;
                  g->ShowPicture(index, std::make_shared<Texture2D>(std::move(*result.image)));
                });
 }
@@ -119,19 +176,31 @@ std::shared_ptr<Texture2D> GalleryManager::LoadTexture(const std::filesystem::pa
   return std::make_shared<Texture2D>(std::move(*result.image));
 }
 
+namespace {
+// A post's frame: its first image below the post itself.
+UIImage* FrameOf(GameObject& post) {
+  for (UIImage* frame : post.GetComponentsInChildren<UIImage>(true))
+    if (&frame->gameObject() != &post) return frame;
+  return nullptr;
+}
+}  // namespace
+
 void GalleryManager::ShowPicture(int index, std::shared_ptr<Texture2D> picture) {
   GameObject* post = Post(index);
   if (!post) return;
+  slots_[size_t(index)] = Slot::Shown;
   if (auto* raw = post->GetComponent<RawImage>()) {
     raw->texture = std::move(picture);
     raw->color = Color(1, 1, 1, 1);
   }
   if (Text* label = post->GetComponentInChildren<Text>(true)) label->gameObject().SetActive(false);
-  for (UIImage* frame : post->GetComponentsInChildren<UIImage>(true))
-    if (&frame->gameObject() != post) {
-      frame->sprite = galleryWithHole;
-      break;
+  if (UIImage* frame = FrameOf(*post)) {
+    if (!emptyFrameTaken_) {
+      emptyFrame_ = frame->sprite;
+      emptyFrameTaken_ = true;
     }
+    frame->sprite = galleryWithHole;
+  }
   // A post with a picture opens full screen whenever posts are clickable.
   if (Button* button = post->GetComponent<Button>()) {
     const bool clickable = !galleryObj || !galleryObj->activeSelf() || allowClick_;
@@ -139,13 +208,29 @@ void GalleryManager::ShowPicture(int index, std::shared_ptr<Texture2D> picture) 
   }
 }
 
+void GalleryManager::ReleasePicture(int index) {
+  ++requestGeneration_[size_t(index)];
+  slots_[size_t(index)] = Slot::Empty;
+  GameObject* post = Post(index);
+  if (!post) return;
+  auto* raw = post->GetComponent<RawImage>();
+  if (raw) raw->texture = nullptr;
+  if (Text* label = post->GetComponentInChildren<Text>(true)) label->gameObject().SetActive(true);
+  if (UIImage* frame = FrameOf(*post); frame && emptyFrameTaken_) frame->sprite = emptyFrame_;
+  if (Button* button = post->GetComponent<Button>()) button->interactable = false;
+}
+
 void GalleryManager::ReloadGallery() {
-  if (requestGeneration_.empty()) return;
-  for (int i = 0; i < kPostSlots; ++i) RequestPicture(i);
+  if (slots_.empty()) return;
+  for (int i = 0; i < kPostSlots; ++i)
+    if (slots_[size_t(i)] == Slot::Missing) slots_[size_t(i)] = Slot::Empty;
+  for (int i = 0; i < kPostSlots; ++i)
+    if (slots_[size_t(i)] == Slot::Loading || slots_[size_t(i)] == Slot::Shown) RequestPicture(i);
+  KeepPicturesInView();
 }
 
 void GalleryManager::ReloadGallery(int index, std::shared_ptr<Texture2D> picture) {
-  if (index < 0 || index >= kPostSlots || !picture || requestGeneration_.empty()) return;
+  if (index < 0 || index >= kPostSlots || !picture || slots_.empty()) return;
   fresh_[size_t(index)] = true;
   ShowPicture(index, std::move(picture));
 }
@@ -214,7 +299,7 @@ void GalleryManager::OpenGalleryWithButton() {
 }
 
 void GalleryManager::CloseGallery() {
-  Utils::SetVisible(fullviewGallery, false);
+  CloseFullView();
   Utils::SetVisible(galleryObj, false);
 }
 
@@ -256,7 +341,12 @@ void GalleryManager::ViewImageFullScreen(RawImage& rawImage) {
                });
 }
 
-void GalleryManager::CloseFullView() { Utils::SetVisible(fullviewGallery, false); }
+void GalleryManager::CloseFullView() {
+  Utils::SetVisible(fullviewGallery, false);
+  // The full-size picture is several megabytes; it is read again when a post is next opened.
+  if (RawImage* full = fullViewImage.get()) full->texture = nullptr;
+  likeCountID = 0;
+}
 
 void GalleryManager::ClearGalleryData() {
   for (int i = 0; i < kPostSlots; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,13 +25,15 @@ namespace game {
 // The player's feed: one slot per post index 0..60, a picture where one was saved and an empty
 // "Day N" slot where not, the profile header with post and follower counts, and a post opened
 // full screen with its likes. Pictures are decoded off the main thread as small copies, so a
-// scene load never waits for them; slots fill in as they arrive. The first instance of a scene
-// is kept; later copies remove themselves.
+// scene load never waits for them; slots fill in as they arrive. Only slots in or next to the
+// view hold a picture while the feed is shown, and none while it is hidden, so the feed costs
+// the same memory on day 60 as on day 2. The first instance of a scene is kept; later copies
+// remove themselves.
 class GalleryManager : public engine::Component {
  public:
   static inline engine::Ref<GalleryManager> instance;
   static constexpr int kPostSlots = 61;
-  // Longer side of the grid's copies: sharp in a slot, about 12 MB for all 61.
+  // Longer side of the grid's copies: sharp in a slot, about 0.2 MB each.
   static constexpr int kThumbnailSide = 256;
 
   // --- settings ---
@@ -56,12 +59,12 @@ class GalleryManager : public engine::Component {
   int postCountNum = 0;
   engine::Ref<engine::Text> likeCountText;
 
-  // Builds the 61 slots and asks for their pictures.
+  // Builds the 61 slots and asks for the pictures of those in view.
   void LoadGallery();
   // The picture at `filePath` at full size, or null (with a log line) when it is missing or
   // unreadable. Reads on the calling thread.
   static std::shared_ptr<engine::Texture2D> LoadTexture(const std::filesystem::path& filePath);
-  // Asks again for the pictures of every slot.
+  // Reads the pictures in view again (and retries slots whose file was missing).
   void ReloadGallery();
   // Shows `picture` in the slot of post `index` at once (the recap's pixels, no file read).
   void ReloadGallery(int index, std::shared_ptr<engine::Texture2D> picture);
@@ -90,14 +93,25 @@ class GalleryManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  enum class Slot : std::uint8_t { Empty, Loading, Shown, Missing };
   engine::PictureStore& Store() const;
   void RequestPicture(int index);
   void ShowPicture(int index, std::shared_ptr<engine::Texture2D> picture);
+  // Lets a slot's picture go and gives it its empty look back.
+  void ReleasePicture(int index);
+  // Asks for the pictures of slots near the view and lets those far from it go; all go while
+  // the feed is hidden.
+  void KeepPicturesInView();
   engine::Routine Highlight(engine::Ref<engine::GameObject> post);
   int inFlight_ = 0;
-  // Bumped by every load, so a slow answer never overwrites a newer picture.
+  // Bumped by every load and release, so a slow answer never lands on a slot that moved on.
   std::vector<int> requestGeneration_;
+  std::vector<Slot> slots_;
+  // The recap's picture of today's post: kept while the scene lasts, never replaced by a read.
   std::vector<bool> fresh_;
+  // The frame an empty slot shows, given back when its picture goes.
+  std::shared_ptr<engine::Sprite> emptyFrame_;
+  bool emptyFrameTaken_ = false;
   bool allowClick_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/objects.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -36,6 +37,11 @@ class FeedTest : public hemloft::testing::SocialScene {
     RectTransform& viewport = ui::MakeStretched("Viewport", screen.transform());
     RectTransform& content = ui::MakeRect("Content", viewport, {0.5f, 1}, {0, 0}, {1080, 8000});
     RectTransform& posts = ui::MakeStretched("Posts", content);
+    // Three columns of 300-unit cells from the top: 21 rows, taller than the view.
+    auto& grid = posts.gameObject().AddComponent<GridLayoutGroup>();
+    grid.cellSize = {300, 300};
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 3;
     auto& g = GameObject::Create("Gallery").AddComponent<GalleryManager>();
     Template post{"Post", [](GameObject& root) {
       auto& rect = static_cast<RectTransform&>(root.transform());
@@ -77,6 +83,15 @@ class FeedTest : public hemloft::testing::SocialScene {
     Load();
     SettlePictures();
   }
+  // Opened from the menu, with the pictures in view arrived.
+  void OpenFeed() {
+    g().OpenGalleryWithButton();
+    SettlePictures();
+    SettlePictures();  // the frame after opening asks, the next one receives
+  }
+  void SaveAllPictures() {
+    for (int i = 0; i < GalleryManager::kPostSlots; ++i) SavePicture(i, std::uint8_t(i));
+  }
 };
 
 TEST_F(FeedTest, WithoutPicturesEverySlotIsAnEmptyDay) {
@@ -95,7 +110,7 @@ TEST_F(FeedTest, TheFirstPictureFillsDayOneAndOpensWithItsLikes) {
   SavePicture(0, 250);
   store.SetInt(keys::likeCountID(1), 321);
   LoadFeed();
-  g().OpenGalleryWithButton();
+  OpenFeed();
   ASSERT_TRUE(hasPicture(0));
   EXPECT_FALSE(post(0).GetComponentInChildren<Text>(true)->gameObject().activeSelf());
   EXPECT_TRUE(clickable(0));
@@ -113,6 +128,64 @@ TEST_F(FeedTest, TheFirstPictureFillsDayOneAndOpensWithItsLikes) {
   EXPECT_NE(g().fullViewImage->texture, nullptr);
 }
 
+TEST_F(FeedTest, PicturesAreHeldOnlyWhileTheFeedIsShown) {
+  SavePicture(0, 200);
+  SavePicture(1, 100);
+  LoadFeed();
+  EXPECT_EQ(g().shownPictures(), 0) << "a hidden feed reads nothing";
+  OpenFeed();
+  EXPECT_EQ(g().shownPictures(), 2);
+  EXPECT_TRUE(clickable(1));
+
+  // A post opened full screen lets its large picture go when closed, and so does the feed.
+  post(1).GetComponent<Button>()->Press();
+  SettlePictures();
+  ASSERT_NE(g().fullViewImage->texture, nullptr);
+  g().CloseGallery();
+  runner.Step(1);
+  EXPECT_EQ(g().fullViewImage->texture, nullptr);
+  EXPECT_EQ(g().shownPictures(), 0);
+  EXPECT_FALSE(clickable(1));
+  EXPECT_TRUE(post(1).GetComponentInChildren<Text>(true)->gameObject().activeSelf()) << "the empty look is back";
+  EXPECT_NE(post(1).GetComponentInChildren<UIImage>(true)->sprite, g().galleryWithHole);
+
+  OpenFeed();
+  EXPECT_EQ(g().shownPictures(), 2) << "read again when shown again";
+}
+
+TEST_F(FeedTest, OnlyPostsNearTheViewHoldTheirPicturesAsItScrolls) {
+  SaveAllPictures();
+  LoadFeed();
+  OpenFeed();
+  const int atTop = g().shownPictures();
+  EXPECT_TRUE(hasPicture(0));
+  EXPECT_FALSE(hasPicture(60));
+  EXPECT_LT(atTop, GalleryManager::kPostSlots / 2);
+
+  // Scrolled to the last row (5,300 units down leaves it at the top of the view): the last
+  // posts arrive and the first ones go.
+  g().contentTransform->anchoredPosition.y = 5300.0f;
+  runner.Step(1);
+  SettlePictures();
+  SettlePictures();
+  EXPECT_TRUE(hasPicture(60));
+  EXPECT_FALSE(hasPicture(0));
+  EXPECT_LT(g().shownPictures(), GalleryManager::kPostSlots / 2);
+}
+
+TEST_F(FeedTest, APictureAnsweredAfterItsSlotWentIsDropped) {
+  SaveAllPictures();
+  LoadFeed();
+  g().OpenGalleryWithButton();
+  runner.Step(1);  // the slots in view ask
+  ASSERT_GT(g().loadsInFlight(), 0);
+  g().CloseGallery();
+  runner.Step(1);
+  SettlePictures();
+  EXPECT_EQ(g().loadsInFlight(), 0);
+  EXPECT_EQ(g().shownPictures(), 0);
+}
+
 TEST_F(FeedTest, APictureOfIndexSixtyOneOrMoreIsNotShown) {
   SavePicture(61, 10);
   SavePicture(75, 10);
@@ -126,6 +199,7 @@ TEST_F(FeedTest, ADamagedPictureLeavesItsSlotEmptyAndTheFileAsItIs) {
   std::ofstream(folder / "Hemloft_L2.png", std::ios::trunc) << "\x89PNG\r\n\x1a\n garbage";
   const auto size = std::filesystem::file_size(folder / "Hemloft_L2.png");
   LoadFeed();
+  OpenFeed();
   EXPECT_TRUE(hasPicture(0));
   EXPECT_FALSE(hasPicture(2));
   EXPECT_TRUE(runner.logs().Contains("Hemloft_L2.png"));
@@ -137,7 +211,7 @@ TEST_F(FeedTest, PostCountIsTheDayCountInTheMenuAndOneMoreDuringTheRecap) {
   store.SetInt(keys::friendCount, 77);
   SavePicture(0, 5);
   LoadFeed();
-  g().OpenGalleryWithButton();
+  OpenFeed();
   EXPECT_EQ(g().postCount->text, "3");
   EXPECT_EQ(g().followerCount->text, "77");
   EXPECT_TRUE(clickable(0));
@@ -157,9 +231,14 @@ TEST_F(FeedTest, TheRecapsPictureShowsAtOnceWithoutAFileRead) {
   auto picture = std::make_shared<Texture2D>(16, 16, 3);
   g().ReloadGallery(4, picture);
   EXPECT_EQ(post(4).GetComponent<RawImage>()->texture, picture);
-  // A late answer from the worker for the same slot does not replace it.
+  // A late answer from the worker for the same slot does not replace it, and hiding the feed
+  // keeps it: it is today's post, shown again when the feed opens.
   g().ReloadGallery();
   SettlePictures();
+  EXPECT_EQ(post(4).GetComponent<RawImage>()->texture, picture);
+  OpenFeed();
+  g().CloseGallery();
+  runner.Step(1);
   EXPECT_EQ(post(4).GetComponent<RawImage>()->texture, picture);
 }
 

@@ -131,14 +131,14 @@ TEST_F(RecapSceneTest, APhotoShootAndRecapSaveThePostAndTheNextDayShowsIt) {
     EXPECT_GT(colours.size(), 20u);
   }
 
-  // The next day's feed shows the post from the file.
+  // The next day's feed shows the post from the file once it is opened.
   runner.Step(3);
+  ASSERT_TRUE(runner.StepUntil([] { return game::GalleryManager::instance.get() != nullptr; }, 600));
+  game::GalleryManager::instance->OpenGalleryWithButton();
   ASSERT_TRUE(runner.StepUntil([] {
     PictureStore::Shared().Poll();
-    auto* g = game::GalleryManager::instance.get();
-    return g && g->shownPictures() == 1;
+    return game::GalleryManager::instance->shownPictures() == 1;
   }, 600));
-  game::GalleryManager::instance->OpenGalleryWithButton();
   runner.RunFor(1.0f);  // the new day's fade
   Shot("feed.png");
   Pressable(*game::GalleryManager::instance->Post(0)).Press();
