@@ -120,6 +120,10 @@ Box WorldBox(const RectTransform& rect) {
 void GalleryManager::KeepPicturesInView() {
   if (slots_.empty()) return;
   const bool shown = !galleryObj || galleryObj->activeInHierarchy();
+  // A hidden feed is not laid out: until it is, every slot sits in the first cell and would
+  // all count as in view. Lay it out once as it opens.
+  if (shown && !wasShown_) Canvas::ForceUpdateCanvases();
+  wasShown_ = shown;
   const RectTransform* viewport = scrollTransform.get();
   const Box view = viewport ? WorldBox(*viewport) : Box{};
   for (int i = 0; i < kPostSlots; ++i) {
@@ -189,18 +193,15 @@ void GalleryManager::ShowPicture(int index, std::shared_ptr<Texture2D> picture) 
   GameObject* post = Post(index);
   if (!post) return;
   slots_[size_t(index)] = Slot::Shown;
-  if (auto* raw = post->GetComponent<RawImage>()) {
+  auto* raw = post->GetComponent<RawImage>();
+  UIImage* frame = FrameOf(*post);
+  if (!emptyLook_) emptyLook_ = EmptyLook{raw ? raw->color : Color(1, 1, 1, 1), frame ? frame->sprite : nullptr};
+  if (raw) {
     raw->texture = std::move(picture);
     raw->color = Color(1, 1, 1, 1);
   }
   if (Text* label = post->GetComponentInChildren<Text>(true)) label->gameObject().SetActive(false);
-  if (UIImage* frame = FrameOf(*post)) {
-    if (!emptyFrameTaken_) {
-      emptyFrame_ = frame->sprite;
-      emptyFrameTaken_ = true;
-    }
-    frame->sprite = galleryWithHole;
-  }
+  if (frame) frame->sprite = galleryWithHole;
   // A post with a picture opens full screen whenever posts are clickable.
   if (Button* button = post->GetComponent<Button>()) {
     const bool clickable = !galleryObj || !galleryObj->activeSelf() || allowClick_;
@@ -213,10 +214,12 @@ void GalleryManager::ReleasePicture(int index) {
   slots_[size_t(index)] = Slot::Empty;
   GameObject* post = Post(index);
   if (!post) return;
-  auto* raw = post->GetComponent<RawImage>();
-  if (raw) raw->texture = nullptr;
+  if (auto* raw = post->GetComponent<RawImage>()) {
+    raw->texture = nullptr;
+    if (emptyLook_) raw->color = emptyLook_->color;
+  }
   if (Text* label = post->GetComponentInChildren<Text>(true)) label->gameObject().SetActive(true);
-  if (UIImage* frame = FrameOf(*post); frame && emptyFrameTaken_) frame->sprite = emptyFrame_;
+  if (UIImage* frame = FrameOf(*post); frame && emptyLook_) frame->sprite = emptyLook_->frame;
   if (Button* button = post->GetComponent<Button>()) button->interactable = false;
 }
 

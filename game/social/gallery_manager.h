@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class PictureStore;
@@ -109,10 +111,15 @@ class GalleryManager : public engine::Component {
   std::vector<Slot> slots_;
   // The recap's picture of today's post: kept while the scene lasts, never replaced by a read.
   std::vector<bool> fresh_;
-  // The frame an empty slot shows, given back when its picture goes.
-  std::shared_ptr<engine::Sprite> emptyFrame_;
-  bool emptyFrameTaken_ = false;
+  // How a slot looks without its picture, taken from the first slot that got one and given
+  // back to each slot whose picture goes.
+  struct EmptyLook {
+    engine::Color color;
+    std::shared_ptr<engine::Sprite> frame;
+  };
+  std::optional<EmptyLook> emptyLook_;
   bool allowClick_ = false;
+  bool wasShown_ = false;
 };
 
 }  // namespace game

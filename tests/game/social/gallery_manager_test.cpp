@@ -133,6 +133,8 @@ TEST_F(FeedTest, PicturesAreHeldOnlyWhileTheFeedIsShown) {
   SavePicture(1, 100);
   LoadFeed();
   EXPECT_EQ(g().shownPictures(), 0) << "a hidden feed reads nothing";
+  const Color empty(0.5f, 0.4f, 0.6f, 1);
+  post(1).GetComponent<RawImage>()->color = post(0).GetComponent<RawImage>()->color = empty;
   OpenFeed();
   EXPECT_EQ(g().shownPictures(), 2);
   EXPECT_TRUE(clickable(1));
@@ -148,6 +150,7 @@ TEST_F(FeedTest, PicturesAreHeldOnlyWhileTheFeedIsShown) {
   EXPECT_FALSE(clickable(1));
   EXPECT_TRUE(post(1).GetComponentInChildren<Text>(true)->gameObject().activeSelf()) << "the empty look is back";
   EXPECT_NE(post(1).GetComponentInChildren<UIImage>(true)->sprite, g().galleryWithHole);
+  EXPECT_EQ(post(1).GetComponent<RawImage>()->color, empty);
 
   OpenFeed();
   EXPECT_EQ(g().shownPictures(), 2) << "read again when shown again";
@@ -171,6 +174,16 @@ TEST_F(FeedTest, OnlyPostsNearTheViewHoldTheirPicturesAsItScrolls) {
   EXPECT_TRUE(hasPicture(60));
   EXPECT_FALSE(hasPicture(0));
   EXPECT_LT(g().shownPictures(), GalleryManager::kPostSlots / 2);
+}
+
+TEST_F(FeedTest, OpeningTheFeedAsksOnlyForThePostsInView) {
+  // The feed was hidden since it was built, so it was never laid out before this frame.
+  SaveAllPictures();
+  LoadFeed();
+  g().OpenGalleryWithButton();
+  runner.Step(1);
+  EXPECT_GT(g().loadsInFlight(), 0);
+  EXPECT_LT(g().loadsInFlight() + g().shownPictures(), GalleryManager::kPostSlots / 2);
 }
 
 TEST_F(FeedTest, APictureAnsweredAfterItsSlotWentIsDropped) {
