@@ -120,8 +120,8 @@ Box WorldBox(const RectTransform& rect) {
 void GalleryManager::KeepPicturesInView() {
   if (slots_.empty()) return;
   const bool shown = !galleryObj || galleryObj->activeInHierarchy();
-  // A hidden feed is not laid out: until it is, every slot sits in the first cell and would
-  // all count as in view. Lay it out once as it opens.
+  // A hidden feed is not laid out, so on the frame it opens (after that frame's layout) its
+  // posts are not yet where the grid puts them. Lay it out once as it opens.
   if (shown && !wasShown_) Canvas::ForceUpdateCanvases();
   wasShown_ = shown;
   const RectTransform* viewport = scrollTransform.get();

@@ -176,14 +176,31 @@ TEST_F(FeedTest, OnlyPostsNearTheViewHoldTheirPicturesAsItScrolls) {
   EXPECT_LT(g().shownPictures(), GalleryManager::kPostSlots / 2);
 }
 
-TEST_F(FeedTest, OpeningTheFeedAsksOnlyForThePostsInView) {
-  // The feed was hidden since it was built, so it was never laid out before this frame.
+// Opens the feed from its first Update, before the feed's own Update of the same frame: the
+// way a tap opens it, after that frame's layout has run.
+class OpensTheFeed : public Component {
+ protected:
+  void Update() override {
+    if (GalleryManager* g = GalleryManager::instance.get(); g && !done_) g->OpenGalleryWithButton();
+    done_ = true;
+  }
+  bool done_ = false;
+};
+
+TEST_F(FeedTest, OpeningTheFeedAsksOnlyForThePostsInViewOnItsFirstFrame) {
+  // The feed was hidden since it was built, so it was never laid out.
   SaveAllPictures();
-  LoadFeed();
-  g().OpenGalleryWithButton();
-  runner.Step(1);
+  build = [this] {
+    GameObject::Create("Opener").AddComponent<OpensTheFeed>();
+    BuildFeed();
+  };
+  Load();
+  EXPECT_TRUE(g().galleryObj->activeSelf());
   EXPECT_GT(g().loadsInFlight(), 0);
-  EXPECT_LT(g().loadsInFlight() + g().shownPictures(), GalleryManager::kPostSlots / 2);
+  EXPECT_LT(g().loadsInFlight(), GalleryManager::kPostSlots / 2);
+  EXPECT_EQ(g().Post(0)->GetComponent<RawImage>()->texture, nullptr);
+  SettlePictures();
+  EXPECT_TRUE(hasPicture(0));
 }
 
 TEST_F(FeedTest, APictureAnsweredAfterItsSlotWentIsDropped) {
