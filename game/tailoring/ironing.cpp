@@ -34,11 +34,7 @@ void Ironing::OnStepEnd() {
   EndToolStep(kLayer);
   // Once done, the smooth normal map carries the result: the steam paint under it is hidden
   // for good and would only hold its pixels (and their GPU copies) until the level ends.
-  if (isDone && doneTexture)
-    for (const auto& ref : objectsToAffect)
-      if (GameObject* g = ref.get())
-        if (auto* surface = g->GetComponent<PaintSurface>())
-          if (PaintLayer* steam = surface->layerCount() > kLayer ? surface->layer(kLayer) : nullptr) steam->Clear();
+  if (isDone && doneTexture) ClearToolLayer(kLayer);
   Step::OnStepEnd();
 }
 

@@ -3,7 +3,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/paint/paint_emitter.h"
-#include "engine/paint/paint_surface.h"
 #include "engine/paint/sphere_painter.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -56,10 +55,7 @@ void Printing::UndoPrint() {
   if (Painter* roller = painter.get()) roller->UIAnimator = UIAnimator;
   if (PaintEmitter* wipe = undoPrinter.get()) wipe->PaintOnce();
   // A wipe that missed the garment must not leave the print the player took back.
-  for (const auto& ref : objectsToAffect)
-    if (GameObject* g = ref.get())
-      if (auto* surface = g->GetComponent<PaintSurface>())
-        if (PaintLayer* l = kLayer < surface->layerCount() ? surface->layer(kLayer) : nullptr) l->Clear();
+  ClearToolLayer(kLayer);
 }
 
 void Printing::Confirm() {

@@ -75,12 +75,24 @@ void ToolStep::PutToolAway() {
   if (Transform* out = toolTargetOutPos.get()) target->SetPosition(out->position());
 }
 
-bool ToolStep::SetLayerEnabled(GameObject& garment, int layer, bool on) {
+namespace {
+PaintLayer* LayerOf(GameObject& garment, int layer) {
   auto* surface = garment.GetComponent<PaintSurface>();
-  PaintLayer* l = surface && layer < surface->layerCount() ? surface->layer(layer) : nullptr;
+  return surface && layer < surface->layerCount() ? surface->layer(layer) : nullptr;
+}
+}  // namespace
+
+bool ToolStep::SetLayerEnabled(GameObject& garment, int layer, bool on) {
+  PaintLayer* l = LayerOf(garment, layer);
   if (!l) return false;
   l->SetEnabled(on);
   return true;
+}
+
+void ToolStep::ClearToolLayer(int layer) {
+  for (const auto& ref : objectsToAffect)
+    if (GameObject* g = ref.get())
+      if (PaintLayer* l = LayerOf(*g, layer)) l->Clear();
 }
 
 }  // namespace game

@@ -49,6 +49,8 @@ class ToolStep : public Step {
   void PutToolAway();
   // Switches layer `layer` of every garment; true when the garment has that layer.
   static bool SetLayerEnabled(engine::GameObject& garment, int layer, bool on);
+  // Wipes the step's layer on every garment (its pixels and GPU copies go until painted again).
+  void ClearToolLayer(int layer);
   // Aims the step's brush at a garment's layer (only with one garment to affect).
   virtual void TargetLayer(engine::GameObject& /*garment*/, int /*layer*/) {}
   // The transform child `camFocus` of `parent`, or null (with a log line) when it is missing.
