@@ -73,7 +73,6 @@ void GalleryManager::LoadGallery() {
   if (parent->childCount() == 0) Instantiate(galleryImage, parent).SetActive(false);
   requestGeneration_.assign(kPostSlots, 0);
   slots_.assign(kPostSlots, Slot::Empty);
-  fresh_.assign(kPostSlots, false);
   Ref<GalleryManager> self(this);
   for (int i = 0; i < kPostSlots; ++i) {
     GameObject& post = Instantiate(galleryImage, parent);
@@ -141,7 +140,7 @@ void GalleryManager::KeepPicturesInView() {
     const Slot state = slots_[size_t(i)];
     if (near && state == Slot::Empty)
       RequestPicture(i);
-    else if (!keep && (state == Slot::Loading || state == Slot::Shown) && !fresh_[size_t(i)])
+    else if (!keep && (state == Slot::Loading || state == Slot::Shown))
       ReleasePicture(i);
   }
 }
@@ -158,7 +157,8 @@ void GalleryManager::RequestPicture(int index) {
                  GalleryManager* g = self.get();
                  if (!g) return;
                  --g->inFlight_;
-                 if (generation != g->requestGeneration_[size_t(index)] || g->fresh_[size_t(index)]) return;
+                 if (generation != g->requestGeneration_[size_t(index)] || g->slots_[size_t(index)] == Slot::Fresh)
+                   return;
                  // A missing file is an ordinary empty day; anything else is worth a line. Either
                  // way the slot is not asked for again until the feed is reloaded.
                  if (!result.image) {
@@ -195,7 +195,6 @@ void GalleryManager::ShowPicture(int index, std::shared_ptr<Texture2D> picture) 
   slots_[size_t(index)] = Slot::Shown;
   auto* raw = post->GetComponent<RawImage>();
   UIImage* frame = FrameOf(*post);
-  if (!emptyLook_) emptyLook_ = EmptyLook{raw ? raw->color : Color(1, 1, 1, 1), frame ? frame->sprite : nullptr};
   if (raw) {
     raw->texture = std::move(picture);
     raw->color = Color(1, 1, 1, 1);
@@ -214,12 +213,15 @@ void GalleryManager::ReleasePicture(int index) {
   slots_[size_t(index)] = Slot::Empty;
   GameObject* post = Post(index);
   if (!post) return;
+  // The hidden sample (child 0) still looks as every post did before its picture came.
+  GameObject& sample = imageGroupParent->GetChild(0).gameObject();
   if (auto* raw = post->GetComponent<RawImage>()) {
     raw->texture = nullptr;
-    if (emptyLook_) raw->color = emptyLook_->color;
+    if (auto* empty = sample.GetComponent<RawImage>()) raw->color = empty->color;
   }
   if (Text* label = post->GetComponentInChildren<Text>(true)) label->gameObject().SetActive(true);
-  if (UIImage* frame = FrameOf(*post); frame && emptyLook_) frame->sprite = emptyLook_->frame;
+  if (UIImage* frame = FrameOf(*post))
+    if (UIImage* empty = FrameOf(sample)) frame->sprite = empty->sprite;
   if (Button* button = post->GetComponent<Button>()) button->interactable = false;
 }
 
@@ -234,8 +236,8 @@ void GalleryManager::ReloadGallery() {
 
 void GalleryManager::ReloadGallery(int index, std::shared_ptr<Texture2D> picture) {
   if (index < 0 || index >= kPostSlots || !picture || slots_.empty()) return;
-  fresh_[size_t(index)] = true;
   ShowPicture(index, std::move(picture));
+  slots_[size_t(index)] = Slot::Fresh;
 }
 
 void GalleryManager::SnapTo(int index) {

@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
-#include "engine/math/math.h"
 
 namespace engine {
 class PictureStore;
@@ -95,7 +93,9 @@ class GalleryManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  enum class Slot : std::uint8_t { Empty, Loading, Shown, Missing };
+  // Fresh: the recap's picture of today's post, kept while the scene lasts and never replaced
+  // by a read.
+  enum class Slot : std::uint8_t { Empty, Loading, Shown, Missing, Fresh };
   engine::PictureStore& Store() const;
   void RequestPicture(int index);
   void ShowPicture(int index, std::shared_ptr<engine::Texture2D> picture);
@@ -109,15 +109,6 @@ class GalleryManager : public engine::Component {
   // Bumped by every load and release, so a slow answer never lands on a slot that moved on.
   std::vector<int> requestGeneration_;
   std::vector<Slot> slots_;
-  // The recap's picture of today's post: kept while the scene lasts, never replaced by a read.
-  std::vector<bool> fresh_;
-  // How a slot looks without its picture, taken from the first slot that got one and given
-  // back to each slot whose picture goes.
-  struct EmptyLook {
-    engine::Color color;
-    std::shared_ptr<engine::Sprite> frame;
-  };
-  std::optional<EmptyLook> emptyLook_;
   bool allowClick_ = false;
   bool wasShown_ = false;
 };

@@ -133,8 +133,9 @@ TEST_F(FeedTest, PicturesAreHeldOnlyWhileTheFeedIsShown) {
   SavePicture(1, 100);
   LoadFeed();
   EXPECT_EQ(g().shownPictures(), 0) << "a hidden feed reads nothing";
+  // Every post starts as its template made it, like the hidden sample in front of them.
   const Color empty(0.5f, 0.4f, 0.6f, 1);
-  post(1).GetComponent<RawImage>()->color = post(0).GetComponent<RawImage>()->color = empty;
+  for (int i = -1; i < 2; ++i) g().imageGroupParent->GetChild(i + 1).GetComponent<RawImage>()->color = empty;
   OpenFeed();
   EXPECT_EQ(g().shownPictures(), 2);
   EXPECT_TRUE(clickable(1));
