@@ -11,14 +11,12 @@ constexpr double kLongestMs = 60000.0;
 }  // namespace
 
 int FrameTimes::BinOf(double ms) {
-  if (!(ms > kSmallestMs)) return 0;  // also NaN
-  ms = std::min(ms, kLongestMs);
+  if (!(ms > kSmallestMs)) return 0;
   return 1 + int(std::floor(std::log(ms / kSmallestMs) / std::log(kBinRatio)));
 }
 
 void FrameTimes::Add(double ms) {
-  if (!(ms >= 0.0)) ms = 0.0;
-  ms = std::min(ms, kLongestMs);
+  ms = ms >= 0.0 ? std::min(ms, kLongestMs) : 0.0;  // NaN too
   const size_t bin = size_t(BinOf(ms));
   if (bin >= counts_.size()) {
     counts_.resize(bin + 1, 0);

@@ -27,6 +27,7 @@ class FrameTimes {
   static constexpr double kBinRatio = 1.005;
 
  private:
+  // The bin of a time Add has already held between zero and a minute.
   static int BinOf(double ms);
   // The value of the item at `rank` (0-based) in sorted order.
   double ValueAtRank(long rank) const;
