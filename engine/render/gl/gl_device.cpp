@@ -180,9 +180,20 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void FormatOf(int channels, GLint& internal, GLenum& format) {
+  switch (channels) {
+    case 1: internal = GL_R8; format = GL_RED; break;
+    case 3: internal = GL_RGB8; format = GL_RGB; break;
+    default: internal = GL_RGBA8; format = GL_RGBA;
+  }
+}
+
 // Sends levels 1.. of a mipmapped texture, built on the CPU (see BuildMipChain). `allocate`
 // defines the levels (a new texture); otherwise they are rewritten in place. Returns the bytes.
-std::size_t UploadMipLevels(const Image& base, GLint internal, GLenum format, bool allocate) {
+std::size_t UploadMipLevels(const Image& base, bool allocate) {
+  GLint internal;
+  GLenum format;
+  FormatOf(base.channels, internal, format);
   std::size_t bytes = 0;
   const std::vector<Image> levels = BuildMipChain(base);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -196,14 +207,6 @@ std::size_t UploadMipLevels(const Image& base, GLint internal, GLenum format, bo
     bytes += m.pixels.size();
   }
   return bytes;
-}
-
-void FormatOf(int channels, GLint& internal, GLenum& format) {
-  switch (channels) {
-    case 1: internal = GL_R8; format = GL_RED; break;
-    case 3: internal = GL_RGB8; format = GL_RGB; break;
-    default: internal = GL_RGBA8; format = GL_RGBA;
-  }
 }
 
 // Sends rectangle `r` of `img` to level 0 of the bound texture; false (nothing sent) when it is
@@ -240,7 +243,7 @@ GLuint UploadWhole(const Texture2D& tex, bool mips, GlDevice::UploadStats& uploa
   ++uploads.textureUploads;
   uploads.textureBytes += img.pixels.size();
   if (img.channels == 1) SwizzleCoverage();
-  if (mips) uploads.textureBytes += UploadMipLevels(img, internal, format, true);
+  if (mips) uploads.textureBytes += UploadMipLevels(img, true);
   ApplySampling(tex, mips);
   return name;
 }
@@ -583,12 +586,7 @@ unsigned GlDevice::TextureName(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, data->texture);
     // Only the changed rectangle goes up: painting touches a few texels per frame. Edits of
     // mipmapped textures are rare (art, not paint): their smaller levels are rebuilt whole.
-    if (UploadRect(img, tex->dirtyRect(), uploads_) && wantMips) {
-      GLint internal;
-      GLenum format;
-      FormatOf(img.channels, internal, format);
-      uploads_.textureBytes += UploadMipLevels(img, internal, format, false);
-    }
+    if (UploadRect(img, tex->dirtyRect(), uploads_) && wantMips) uploads_.textureBytes += UploadMipLevels(img, false);
     ApplySampling(*tex, wantMips);
     const_cast<Texture2D*>(tex)->ClearDirty();
     data->version = tex->version();
