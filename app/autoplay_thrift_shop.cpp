@@ -1,6 +1,9 @@
 // The bot at the thrift shop (the Day button, browsing the rack with swipes and the pick) and at
 // the level intro that follows the pick.
 
+#include <set>
+#include <string>
+
 #include "app/autoplay.h"
 #include "engine/core/screen.h"
 #include "engine/physics/collider.h"
@@ -53,6 +56,7 @@ class ThriftShopPlayer : public StepPlayer {
     }
     auto* pick = dynamic_cast<game::ClotheSelection*>(step);
     if (!pick) return false;
+    if (pick->committed()) NotePicked(pick->LevelNum);
     game::WheelRotationScript* wheel = pick->WheelRotationScript_.get();
     if (!wheel || !pick->canTap || pick->committed() || pick->waitingForAd() || wheel->rotating) {
       ctx.waitFrames = 5;
@@ -65,11 +69,15 @@ class ThriftShopPlayer : public StepPlayer {
     // a rewarded ad.
     auto* garment = collider.GetComponentInParent<game::DetectClothesReference>();
     const bool vip = garment && garment->isVIP;
-    const bool browse = swipes_ < 3 && ctx.Chance(vip ? 0.6 : 0.35);
+    // A garment elsewhere on the rack whose level plays more kinds of step not yet played is
+    // worth a few turns, so a long run meets every kind; otherwise browse at random.
+    const bool seek = seekSwipes_ < 6 && BetterElsewhere(*wheel, front);
+    const bool browse = seek || (swipes_ < 3 && ctx.Chance(vip ? 0.6 : 0.35));
     Camera* camera = Camera::main();
     if (!camera) return true;
     if (browse) {
       ++swipes_;
+      if (seek) ++seekSwipes_;
       const bool left = ctx.Chance(0.5);
       const float y = Screen::height * 0.55f;
       ctx.pointer.Swipe({Screen::width * (left ? 0.72f : 0.28f), y}, {Screen::width * (left ? 0.28f : 0.72f), y})
@@ -77,13 +85,46 @@ class ThriftShopPlayer : public StepPlayer {
       return true;
     }
     swipes_ = 0;
+    seekSwipes_ = 0;
     const Vec3 p = camera->WorldToScreenPoint(collider.bounds().center);
     ctx.pointer.Tap({p.x, p.y}).Wait(ctx.Between(20, 45));
     return true;
   }
 
  private:
+  static const game::Level* LevelAt(int index) {
+    const game::GameManager* gm = game::GameManager::instance.get();
+    if (!gm || index < 0 || index >= int(gm->levels.size())) return nullptr;
+    return &gm->levels[size_t(index)];
+  }
+
+  void NotePicked(int levelIndex) {
+    if (const game::Level* level = LevelAt(levelIndex)) kindsPicked_.insert(level->handsOn.begin(), level->handsOn.end());
+  }
+
+  // The kinds of hands-on step the level of the garment in rack slot `slot` plays that no
+  // level picked so far did (-1: no garment there).
+  int NewKinds(const game::WheelRotationScript& wheel, int slot) const {
+    const Collider* collider = wheel.Colliders[size_t(slot)].get();
+    if (!collider || !collider->gameObject().activeInHierarchy()) return -1;
+    auto* garment = collider->GetComponentInParent<game::DetectClothesReference>();
+    const game::Level* level = garment && !garment->ClotheHide ? LevelAt(garment->SceneNumber) : nullptr;
+    if (!level) return -1;
+    int fresh = 0;
+    for (const std::string& kind : level->handsOn) fresh += kindsPicked_.count(kind) == 0 ? 1 : 0;
+    return fresh;
+  }
+
+  bool BetterElsewhere(const game::WheelRotationScript& wheel, int front) const {
+    const int here = NewKinds(wheel, front);
+    for (int slot = 0; slot < int(wheel.Colliders.size()); ++slot)
+      if (slot != front && NewKinds(wheel, slot) > here) return true;
+    return false;
+  }
+
   int swipes_ = 0;
+  int seekSwipes_ = 0;
+  std::set<std::string> kindsPicked_;
 };
 
 // The customer's order: once the Day button shows, a tap on it or anywhere on the picture
