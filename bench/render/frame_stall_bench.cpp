@@ -1,6 +1,6 @@
 // What a frame pays for the work that used to make some frames two to ten times slower than
 // their neighbours, each against its baseline in this binary (1080x1920, the offscreen driver,
-// one frame in flight as a headless run paces frames):
+// one frame in flight, as a presenting swap on a GPU paces frames):
 //  - new mipmapped textures: the driver generating the smaller levels (0, the baseline) against
 //    levels built on the CPU and uploaded (1, what GlDevice does);
 //  - a glyph atlas page edited while the frame before still draws from it: one copy (0) against

@@ -1,12 +1,17 @@
 // Frame cost of a busy portrait scene at 1080x1920 through the real GL backend (offscreen
 // driver), the same frames paced as a headless run paces them (each finished before the next,
-// the baseline, against one frame in flight), and the CPU cost of one blend-shape morph.
+// the baseline) against one frame in flight, with the heap each pacing holds, and the CPU cost
+// of one blend-shape morph.
 //
 //   SDL_VIDEODRIVER=offscreen ./render_bench
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/offscreen_window.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +37,16 @@
 using namespace engine;
 
 namespace {
+
+// Bytes handed out by the heap now, in MiB (0 without glibc).
+double HeapUsedMb() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 heap = mallinfo2();
+  return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+#else
+  return 0.0;
+#endif
+}
 
 std::shared_ptr<Texture2D> Stripes(Color a, Color b) {
   auto t = std::make_shared<Texture2D>(256, 256, 4);
@@ -142,10 +157,12 @@ void BM_FrameBusyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBusyScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
-// Frames of the busy scene as a headless run paces them, per frame of wall time: argument 0
-// waits for each frame to finish before the next is updated (the old pacing, the baseline);
-// argument 1 lets a frame draw while the next is updated and waits one frame behind
-// (GlDevice::EndFrame, what Application::SwapBuffers does headless now).
+// Frames of the busy scene as a headless run could pace them, per frame of wall time: argument
+// 0 waits for each frame to finish before the next is updated (what Application::SwapBuffers
+// does headless, the baseline); argument 1 lets a frame draw while the next is updated and
+// waits one frame behind (GlDevice::EndFrame). heap_mb: how much more the heap holds after the
+// frames than before them; the software rasteriser keeps each frame in flight's binned
+// geometry until it reuses that frame's storage.
 void BM_HeadlessFramePacing(benchmark::State& state) {
   auto window = bench::OpenOffscreenWindow(state);
   if (!window) return;
@@ -158,6 +175,7 @@ void BM_HeadlessFramePacing(benchmark::State& state) {
     BusyScene scene = Build(300, 50);
     runner.Step(3);
     app.device()->Finish();
+    const double heapBefore = HeapUsedMb();
     int frame = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -175,6 +193,7 @@ void BM_HeadlessFramePacing(benchmark::State& state) {
     app.device()->Finish();  // the last frame is part of the run
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["frame_ms"] = frame > 0 ? ms / frame : 0.0;
+    state.counters["heap_mb"] = HeapUsedMb() - heapBefore;
     SetLogEcho(true);
   }
 }

@@ -152,9 +152,11 @@ bool Application::PumpEvents(Engine& engine) {
 void Application::SwapBuffers() {
   if (window_ && glContext_) SDL_GL_SwapWindow(window_);
   // The offscreen surface never presents, so nothing else makes the driver retire a frame's
-  // work and the buffers it orphaned (memory grew by the frame): wait for it as a swap does,
-  // one frame behind, so this frame draws while the next one is updated.
-  if (config_.headless && device_) device_->EndFrame();
+  // work and the buffers it orphaned (memory grew by the frame): wait for it to be drawn, as a
+  // presenting swap on the software rasteriser does. Letting it draw while the next frame is
+  // built was faster, but the rasteriser then holds two frames of binned geometry, and more
+  // when a frame is split, which came and went with what was on screen (10 to 30 MiB).
+  if (config_.headless && device_) device_->Finish();
 }
 
 bool Application::RunFrame(Engine& engine, float dt) {

@@ -111,11 +111,13 @@ class GlDevice {
   // Returns how many went.
   int ReleaseTexturesNotDrawnSinceLastCall();
 
-  // Waits until every command so far has executed (benchmarks time whole frames with it).
+  // Waits until every command so far has executed (headless frames end with it; benchmarks
+  // time whole frames with it).
   void Finish();
-  // Ends a frame that is not presented: its commands start executing while the caller prepares
-  // the next frame, and the frame before it is waited for, so at most one frame is in flight
-  // (as a presenting swap would keep it) and what it orphaned is retired.
+  // Ends a frame that is not presented, one frame behind: its commands start executing while
+  // the caller prepares the next frame, and the frame before it is waited for, so at most one
+  // frame is in flight (as a presenting swap on a GPU keeps it) and what it orphaned is
+  // retired. Benchmarks weigh it against Finish.
   void EndFrame();
 
   // Expires when the device is destroyed (holders of a raw pointer check it).
