@@ -113,6 +113,13 @@ class ToolStepPlayer : public StepPlayer {
     GameObject* row = choice.selectDecorationUI.get();
     if (!row) return false;
     std::vector<Toggle*> toggles = row->GetComponentsInChildren<Toggle>();
+    // A tap that did not take leaves no piece out to carry, and a tap on a choice that is
+    // already on changes nothing: choose again, another one first, rather than wait for a Done
+    // that never comes.
+    const int shown = choice.currentIndex;
+    const bool pieceOut = shown >= 0 && shown < int(choice.decorations.size()) &&
+                          choice.decorations[size_t(shown)] && choice.decorations[size_t(shown)]->activeInHierarchy();
+    if (tries_ < 0 && !pieceOut) tries_ = 1;
     if (tries_ >= 0 && !toggles.empty()) {
       const int index = tries_ > 0 ? ctx.Between(0, int(toggles.size()) - 1) : pick_;
       --tries_;
