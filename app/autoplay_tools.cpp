@@ -113,12 +113,13 @@ class ToolStepPlayer : public StepPlayer {
     GameObject* row = choice.selectDecorationUI.get();
     if (!row) return false;
     std::vector<Toggle*> toggles = row->GetComponentsInChildren<Toggle>();
+    const int current = choice.currentIndex;
+    GameObject* piece = current >= 0 && current < int(choice.decorations.size())
+                            ? choice.decorations[size_t(current)].get() : nullptr;
+    const bool pieceOut = piece && piece->activeInHierarchy();
     // A tap that did not take leaves no piece out to carry, and a tap on a choice that is
     // already on changes nothing: choose again, another one first, rather than wait for a Done
     // that never comes.
-    const int shown = choice.currentIndex;
-    const bool pieceOut = shown >= 0 && shown < int(choice.decorations.size()) &&
-                          choice.decorations[size_t(shown)] && choice.decorations[size_t(shown)]->activeInHierarchy();
     if (tries_ < 0 && !pieceOut) tries_ = 1;
     if (tries_ >= 0 && !toggles.empty()) {
       const int index = tries_ > 0 ? ctx.Between(0, int(toggles.size()) - 1) : pick_;
@@ -129,10 +130,7 @@ class ToolStepPlayer : public StepPlayer {
     }
     // The chosen piece is carried onto the garment, where its snap chain takes it in; a second
     // try (a drop too far away) picks it up where it lies.
-    const int current = choice.currentIndex;
-    GameObject* piece = current >= 0 && current < int(choice.decorations.size())
-                            ? choice.decorations[size_t(current)].get() : nullptr;
-    auto* drag = piece && piece->activeInHierarchy() ? piece->GetComponent<game::DragToSnap>() : nullptr;
+    auto* drag = pieceOut ? piece->GetComponent<game::DragToSnap>() : nullptr;
     Camera* camera = Camera::main();
     if (drag && !drag->snapped() && camera && drag->snapper && !drag->snapper->snapParents.empty()) {
       const Vec3 from = camera->WorldToScreenPoint(piece->transform().position());
