@@ -601,25 +601,30 @@ game::Step& AddDecorationStep(const StepLists& lists, Transform& model) {
   AddText(MakeStretched("Label", done), "Done", 56, Color::white()).raycastTarget = false;
   auto& doneButton = done.gameObject().AddComponent<Button>();
   done.gameObject().SetActive(false);  // offered once something is chosen
+  choice.confirmButton = done.gameObject();
+  // What to do next, above Done: choose, then carry the piece on or confirm it as it is.
+  RectTransform& hint = MakeRect("Hint", ui, {0.5f, 0.0f}, {0, 580}, {860, 110});
+  AddImage(hint, Sprites::RoundedRect(48), Color(1, 1, 1, 0.88f)).raycastTarget = false;
+  Text& hintText = AddText(MakeStretched("Label", hint), choice.hintChoose, 42, palette::ink);
+  hintText.raycastTarget = false;
+  choice.hint = hintText;
+  // Nothing is chosen as the step starts; once something is, one choice stays on.
+  group.allowSwitchOff = true;
 
   Ref<game::SelectClotheDecoration> ref(choice);
-  Ref<GameObject> doneRef(done.gameObject());
-  // Done is offered once the chosen piece is sewn on.
-  selector.onIndexChange.AddListener([ref, doneRef, drags](std::int32_t index) {
+  Ref<ToggleGroup> groupRef(group);
+  selector.onIndexChange.AddListener([ref, groupRef](std::int32_t index) {
+    if (ToggleGroup* g = groupRef.get()) g->allowSwitchOff = false;
     if (game::SelectClotheDecoration* c = ref.get()) c->SelectDecoration(index);
-    const game::DragToSnap* drag = index >= 0 && index < int(drags.size()) ? drags[size_t(index)].get() : nullptr;
-    if (GameObject* d = doneRef.get()) d->SetActive(drag && drag->snapped());
   });
   for (int i = 0; i < int(drags.size()); ++i) {
     game::DragToSnap* drag = drags[size_t(i)].get();
     drag->snapper->onSnap.AddListener([] {
       if (game::SoundManager* sound = game::SoundManager::instance.get()) sound->TriggerSound(0);
     });
-    drag->GetComponent<game::SnappingManager>()->onFinish.AddListener([ref, doneRef, i] {
+    drag->GetComponent<game::SnappingManager>()->onFinish.AddListener([ref, i] {
       game::SelectClotheDecoration* c = ref.get();
-      if (!c || c->currentIndex != i) return;
-      game::PlayJournal::SetField("decorationSewn", DecorationNames()[size_t(i)]);
-      if (GameObject* d = doneRef.get()) d->SetActive(true);
+      if (c && c->currentIndex == i) game::PlayJournal::SetField("decorationSewn", DecorationNames()[size_t(i)]);
     });
   }
   selector.onConfirmation.AddListener([ref] {

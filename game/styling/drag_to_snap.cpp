@@ -28,6 +28,14 @@ void DragToSnap::PlaceLoose(const Vec3& position, const Quat& rotation) {
   }
 }
 
+void DragToSnap::SewOn() {
+  ObjectSnapper* s = snapper.get();
+  if (!s || snapped()) return;
+  dragging_ = false;
+  caught_ = true;
+  s->SnapAll();
+}
+
 bool DragToSnap::PlanePoint(Vec3& out) const {
   const Camera* camera = Camera::main();
   if (!camera) return false;

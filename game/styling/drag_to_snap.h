@@ -20,6 +20,9 @@ class DragToSnap : public engine::Component {
   float grabRadius = 0.09f;
   float catchDistance = 0.08f;
 
+  // Sews the object on at once where its chain ends, unless it is done already (a confirm
+  // without carrying it there).
+  void SewOn();
   // Puts the object back at `position` and `rotation`, loose, unless its chain is already done.
   void PlaceLoose(const engine::Vec3& position, const engine::Quat& rotation);
   bool caught() const { return caught_; }

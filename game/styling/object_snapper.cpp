@@ -18,6 +18,28 @@ void ObjectSnapper::Finish() {
   if (auto* manager = GetComponentInParent<SnappingManager>()) manager->OnSnap();
 }
 
+void ObjectSnapper::SnapAll() {
+  if (!enabled() && index_ >= int(snapParents.size())) return;  // finished already
+  while (index_ < int(snapParents.size())) {
+    if (Transform* target = snapParents[size_t(index_)].get()) {
+      transform().SetPosition(target->position());
+      transform().SetRotation(target->rotation());
+    }
+    Snapped();
+  }
+  Finish();
+}
+
+void ObjectSnapper::Snapped() {
+  onSnap.Invoke();
+  Transform& self = transform();
+  if (index_ < self.childCount()) {
+    Transform& child = self.GetChild(index_);
+    if (child.childCount() > 0) Utils::SetChildVisible(child.GetChild(0), false);
+  }
+  ++index_;
+}
+
 void ObjectSnapper::Update() {
   if (index_ >= int(snapParents.size())) {
     Finish();
@@ -37,14 +59,7 @@ void ObjectSnapper::Update() {
   const Quat from = self.rotation();
   if (glm::dot(from, to) < 0.0f) to = -to;
   self.SetRotation(glm::normalize(from * (1.0f - t) + to * t));
-  if (glm::distance(self.position(), target->position()) < snapDistance) {
-    onSnap.Invoke();
-    if (index_ < self.childCount()) {
-      Transform& child = self.GetChild(index_);
-      if (child.childCount() > 0) Utils::SetChildVisible(child.GetChild(0), false);
-    }
-    ++index_;
-  }
+  if (glm::distance(self.position(), target->position()) < snapDistance) Snapped();
 }
 
 }  // namespace game

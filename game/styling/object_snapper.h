@@ -22,9 +22,16 @@ class ObjectSnapper : public engine::Component {
   std::int32_t index_ = 0;
 
   void Finish();
+  // Runs the rest of the chain at once, as if the finger had held on: every remaining point
+  // reports its snap and swaps its look, the object ends on the last one, and the chain finishes.
+  void SnapAll();
 
  protected:
   void Update() override;
+
+ private:
+  // The point index_ is reached: report it, swap its look, aim at the next.
+  void Snapped();
 };
 
 }  // namespace game

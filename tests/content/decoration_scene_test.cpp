@@ -1,6 +1,7 @@
-// The decoration step through the real game scene, with the pointer: the chosen piece is carried
-// onto the garment, where its snap chain takes it in and sews it on. Drawn through the GL backend
-// when there is one; HEMLOFT_DECORATION_SHOTS=<folder> keeps the screens.
+// The decoration step through the real game scene, with the pointer: a tap on a choice offers
+// Done at once, which sews the piece on; or the chosen piece is carried onto the garment, where
+// its snap chain takes it in. Drawn through the GL backend when there is one;
+// HEMLOFT_DECORATION_SHOTS=<folder> keeps the screens.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/storage/png_codec.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/play_journal.h"
@@ -52,6 +54,12 @@ class DecorationScene : public hemloft::testing::RenderedGameSceneFixture {
     runner.RunFor(1.5f);  // the camera settles on the garment
     return dynamic_cast<game::SelectClotheDecoration*>(step());
   }
+  static GameObject& Done(game::SelectClotheDecoration& choice) {
+    return choice.selectDecorationUI->transform().parent()->Find("Done")->gameObject();
+  }
+  static Toggle& ChoiceButton(game::SelectClotheDecoration& choice, int index) {
+    return *choice.selectDecorationUI->GetComponentsInChildren<Toggle>()[size_t(index)];
+  }
   static Vec2 OnScreen(const Vec3& world) {
     const Vec3 p = Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};
@@ -69,17 +77,69 @@ class DecorationScene : public hemloft::testing::RenderedGameSceneFixture {
   }
 };
 
-TEST_F(DecorationScene, ADroppedPieceStaysLooseAndOneCarriedToItsPlaceSnapsOnAndOffersDone) {
+// What a person does who has not found out that the piece can be carried: tap a choice, then
+// the Done that shows.
+struct TapCase {
+  const char* name;
+  int offset;  // from the wanted choice
+  int wrong;   // wrong results the step adds
+};
+class DecorationTapOnly : public DecorationScene, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(DecorationTapOnly, ATappedChoiceOffersDoneWhichSewsItOnAndMovesOn) {
+  const TapCase& c = GetParam();
+  game::SelectClotheDecoration* choice = ToDecoration();
+  ASSERT_NE(choice, nullptr);
+  GameObject& done = Done(*choice);
+  const int wrongBefore = gm().numOfWrongAdjustments;
+
+  // Nothing is chosen yet: no piece is out, no choice is marked, and the line says to choose.
+  for (const auto& piece : choice->decorations) EXPECT_FALSE(piece->activeSelf()) << piece->name;
+  for (int i = 0; i < int(choice->decorations.size()); ++i) EXPECT_FALSE(ChoiceButton(*choice, i).isOn) << i;
+  EXPECT_FALSE(done.activeSelf());
+  EXPECT_EQ(choice->hint->text, choice->hintChoose);
+  Shot("decoration_start.png");
+
+  const int n = int(choice->decorations.size());
+  const int picked = (choice->correctIndex + c.offset) % n;
+  runner.Tap(ScreenCentreOf(ChoiceButton(*choice, picked).gameObject()));
+  runner.Step(3);
+  ASSERT_TRUE(done.activeInHierarchy()) << "Done shows as soon as a choice is made";
+  EXPECT_EQ(choice->hint->text, choice->hintCarry);
+  Shot("decoration_chosen.png");
+
+  // A second tap on the same choice keeps it chosen.
+  runner.Tap(ScreenCentreOf(ChoiceButton(*choice, picked).gameObject()));
+  runner.Step(3);
+  EXPECT_TRUE(ChoiceButton(*choice, picked).isOn);
+  EXPECT_TRUE(done.activeInHierarchy());
+
+  runner.Tap(ScreenCentreOf(done));
+  runner.Step(3);
+  EXPECT_NE(step(), choice);
+  EXPECT_EQ(gm().numOfWrongAdjustments, wrongBefore + c.wrong);
+  GameObject& piece = *choice->decorations[size_t(picked)];
+  EXPECT_TRUE(piece.activeInHierarchy()) << "the piece stays on the garment";
+  auto* drag = piece.GetComponent<game::DragToSnap>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(drag->snapped());
+  EXPECT_LT(glm::distance(piece.transform().position(), drag->snapper->snapParents.back()->position()), 1e-4f);
+  EXPECT_TRUE(piece.transform().Find("Sewn")->Find("Stitches")->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, DecorationTapOnly,
+                         ::testing::Values(TapCase{"TheWantedOne", 0, 0}, TapCase{"AnotherOne", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DecorationScene, ADroppedPieceStaysLooseAndOneCarriedToItsPlaceSnapsOn) {
   game::PlayJournal::Clear();
   game::SelectClotheDecoration* choice = ToDecoration();
   ASSERT_NE(choice, nullptr);
-  Transform* doneButton = choice->selectDecorationUI->transform().parent()->Find("Done");
-  ASSERT_NE(doneButton, nullptr);
-  GameObject* done = &doneButton->gameObject();
+  GameObject* done = &Done(*choice);
   const int wanted = choice->correctIndex;
   const int wrongBefore = gm().numOfWrongAdjustments;
 
-  // Choosing shows the piece beside the garment, loose; Done waits for it to be sewn on.
+  // Choosing shows the piece beside the garment, loose, and offers Done at once.
   std::vector<Toggle*> toggles = choice->selectDecorationUI->GetComponentsInChildren<Toggle>();
   ASSERT_GT(int(toggles.size()), wanted);
   runner.Tap(ScreenCentreOf(toggles[size_t(wanted)]->gameObject()));
@@ -91,7 +151,7 @@ TEST_F(DecorationScene, ADroppedPieceStaysLooseAndOneCarriedToItsPlaceSnapsOnAnd
   game::ObjectSnapper& snapper = *drag->snapper;
   ASSERT_EQ(snapper.snapParents.size(), 2u);
   const Transform& spot = *snapper.snapParents[1];
-  EXPECT_FALSE(done->activeSelf());
+  EXPECT_TRUE(done->activeSelf());
   EXPECT_FALSE(snapper.enabled());
   // The pieces ride on the model, who sways a little: positions are compared on her.
   auto local = [&piece] { return piece.transform().localPosition; };
@@ -117,7 +177,7 @@ TEST_F(DecorationScene, ADroppedPieceStaysLooseAndOneCarriedToItsPlaceSnapsOnAnd
   EXPECT_LT(glm::distance(local(), dropped), 1e-5f) << "it lies where it was dropped";
   EXPECT_FALSE(drag->caught());
   EXPECT_EQ(snapper.index_, 0);
-  EXPECT_FALSE(done->activeSelf());
+  EXPECT_EQ(choice->hint->text, choice->hintCarry);
 
   // Picked up again and brought near its place: the chain pulls it on while the finger stays.
   Carry(piece, OnScreen(snapper.snapParents[0]->position()) + Vec2{6.0f, -5.0f}, 15, 0);
@@ -130,6 +190,7 @@ TEST_F(DecorationScene, ADroppedPieceStaysLooseAndOneCarriedToItsPlaceSnapsOnAnd
   EXPECT_TRUE(piece.transform().Find("Sewn")->Find("Stitches")->gameObject().activeSelf());
   EXPECT_FALSE(piece.transform().Find("Sewn")->Find("Loose")->gameObject().activeSelf());
   EXPECT_TRUE(done->activeSelf());
+  EXPECT_EQ(choice->hint->text, choice->hintSewn);
   runner.Release();
   runner.Step(5);
   const Vec3 sewnAt = local();

@@ -6,11 +6,16 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/steps_manager.h"
 #include "game/styling/decorations.h"
+#include "game/styling/drag_to_snap.h"
+#include "game/styling/object_snapper.h"
+#include "game/styling/snapping_manager.h"
 #include "game/styling/select_clothe_decoration.h"
+#include "tests/engine/ui/ui_test_util.h"
 
 using namespace engine;
 using namespace game;
@@ -146,6 +151,22 @@ class DecorationChoice : public ::testing::Test {
       step->decorations.emplace_back(d);
     }
     step->correctIndex = 1;
+    // The patch is carried on by hand: one snap point on the garment.
+    GameObject& patch = *step->decorations[2];
+    patch.AddComponent<SnappingManager>();
+    snapper = &patch.AddComponent<ObjectSnapper>();
+    spot = &GameObject::Create("Spot", &garment.transform()).transform();
+    spot->SetPosition({0.1f, 1.2f, -0.2f});
+    snapper->snapParents = {Ref<Transform>(*spot)};
+    snapper->SetEnabled(false);
+    patch.AddComponent<DragToSnap>().snapper = *snapper;
+    patch.transform().SetPosition({0.4f, 1.0f, -0.3f});
+    confirm = &GameObject::Create("Done");
+    confirm->SetActive(false);
+    step->confirmButton = *confirm;
+    Canvas& canvas = ui_test::MakeCanvas();
+    hint = &ui_test::Fill("Hint", canvas.transform()).AddComponent<Text>();
+    step->hint = *hint;
     after = &GameObject::Create("After", &steps.transform()).AddComponent<Step>();
     for (int i = 0; i < 2; ++i) GameObject::Create("Cam", &cams.transform()).AddComponent<VirtualCamera>();
     PlayJournal::BeginDay(1, 0, false);
@@ -165,7 +186,42 @@ class DecorationChoice : public ::testing::Test {
   StepsManager* sm = nullptr;
   SelectClotheDecoration* step = nullptr;
   Step* after = nullptr;
+  ObjectSnapper* snapper = nullptr;
+  Transform* spot = nullptr;
+  GameObject* confirm = nullptr;
+  Text* hint = nullptr;
 };
+
+TEST_F(DecorationChoice, OffersConfirmOnceAChoiceShowsAndSaysWhatToDoNext) {
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_EQ(hint->text, step->hintChoose);
+
+  step->SelectDecoration(0);  // a piece that goes straight on
+  EXPECT_TRUE(confirm->activeSelf());
+  EXPECT_EQ(hint->text, step->hintSewn);
+
+  step->SelectDecoration(2);  // one that waits loose to be carried on
+  EXPECT_TRUE(confirm->activeSelf());
+  EXPECT_EQ(hint->text, step->hintCarry);
+  snapper->SnapAll();  // carried to its place
+  runner.Step();
+  EXPECT_EQ(hint->text, step->hintSewn);
+
+  step->SelectDecoration(7);  // no such choice: nothing shows, so nothing can be confirmed
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_EQ(hint->text, step->hintChoose);
+}
+
+TEST_F(DecorationChoice, ConfirmingALoosePieceSewsItOnBeforeMovingOn) {
+  step->SelectDecoration(2);
+  ASSERT_EQ(snapper->index_, 0);
+  step->Confirm();
+  runner.Step();
+  EXPECT_EQ(sm->currentStep.get(), after);
+  EXPECT_EQ(step->decorations[2]->transform().position(), spot->position());
+  EXPECT_TRUE(step->decorations[2]->GetComponent<DragToSnap>()->snapped());
+  EXPECT_TRUE(step->decorations[2]->activeSelf());
+}
 
 TEST_F(DecorationChoice, StartsBareAndShowsOneChoiceAtATime) {
   EXPECT_EQ(ShownCount(), 0);

@@ -186,6 +186,29 @@ TEST_F(SnapTest, AnEmptyChainFinishesOnItsFirstFrame) {
   EXPECT_EQ(finishes, 1);
 }
 
+TEST_F(SnapTest, SnapAllRunsTheRestOfTheChainAtOnceFromWhereTheFingerLeftIt) {
+  runner.Press({10, 10});
+  ASSERT_TRUE(runner.StepUntil([&] { return snaps == 1; }, 600));
+  runner.Release();
+  runner.Step(5);
+  ASSERT_EQ(snapper->index_, 1);
+
+  snapper->SnapAll();
+  EXPECT_EQ(snaps, 3);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(snapper->enabled());
+  EXPECT_EQ(snapper->transform().position(), snapper->snapParents[2]->position());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(snapper->transform().GetChild(i).GetChild(1).gameObject().activeSelf()) << i;
+
+  // Done is done: neither a second call nor later frames report anything again.
+  snapper->SnapAll();
+  runner.Press({10, 10});
+  runner.Step(30);
+  EXPECT_EQ(snaps, 3);
+  EXPECT_EQ(finishes, 1);
+}
+
 // --- GroupSelector ----------------------------------------------------------------------------
 
 class SelectorTest : public ::testing::Test {
