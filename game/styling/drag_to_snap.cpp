@@ -40,10 +40,11 @@ bool DragToSnap::PlanePoint(Vec3& out) const {
   const Camera* camera = Camera::main();
   if (!camera) return false;
   const Ray ray = camera->ScreenPointToRay(Input::mousePosition());
-  const Vec3 forward = camera->transform().forward();
-  const float along = glm::dot(ray.direction, forward);
-  if (along <= 1e-4f) return false;  // a ray parallel to the plane (cannot happen on screen)
-  out = ray.GetPoint(depth_ / along);
+  const float along = glm::dot(ray.direction, planeNormal_);
+  if (along <= 1e-4f) return false;  // parallel to the plane, or turned away from it
+  const float distance = glm::dot(planePoint_ - ray.origin, planeNormal_) / along;
+  if (distance <= 0.0f) return false;  // the plane is behind the camera
+  out = ray.GetPoint(distance);
   return true;
 }
 
@@ -58,7 +59,8 @@ void DragToSnap::Update() {
     const Vec3 pointer = Input::mousePosition();
     const float reach = grabRadius * float(Screen::height);
     if (onScreen.z > 0.0f && std::hypot(onScreen.x - pointer.x, onScreen.y - pointer.y) <= reach) {
-      depth_ = glm::dot(transform().position() - camera->transform().position(), camera->transform().forward());
+      planePoint_ = transform().position();
+      planeNormal_ = camera->transform().forward();
       Vec3 at;
       if (PlanePoint(at)) {
         grabOffset_ = transform().position() - at;

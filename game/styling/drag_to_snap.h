@@ -9,7 +9,9 @@ namespace game {
 
 // Lets the finger carry its object (a decoration) toward the snap chain of its ObjectSnapper:
 // a press on or near the object picks it up, and while the finger is held the object follows it
-// on the plane facing the camera at the object's depth. Once it is within `catchDistance` of the
+// on the plane through the object that faced the camera at the press. The plane stays put in the
+// world while the camera moves (a step's camera still blending in), so a carried piece keeps its
+// depth and cannot be pushed behind the garment, out of the chain's reach. Once it is within `catchDistance` of the
 // chain's next point, the snapper is switched on and pulls it in while the finger stays down;
 // from then on the finger no longer moves it. Let go farther away and it stays where it was
 // dropped, to be picked up again.
@@ -38,7 +40,7 @@ class DragToSnap : public engine::Component {
 
   bool dragging_ = false, caught_ = false;
   engine::Vec3 grabOffset_{0.0f};
-  float depth_ = 0.0f;  // the drag plane, as a distance along the camera's view direction
+  engine::Vec3 planePoint_{0.0f}, planeNormal_{0.0f, 0.0f, 1.0f};  // the drag plane, in the world
 };
 
 }  // namespace game

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
+#include "game/styling/drag_to_snap.h"
 #include "game/styling/free_movement_drag.h"
 #include "game/styling/group_selector.h"
 #include "game/styling/object_snapper.h"
@@ -207,6 +211,85 @@ TEST_F(SnapTest, SnapAllRunsTheRestOfTheChainAtOnceFromWhereTheFingerLeftIt) {
   runner.Step(30);
   EXPECT_EQ(snaps, 3);
   EXPECT_EQ(finishes, 1);
+}
+
+// --- DragToSnap -------------------------------------------------------------------------------
+
+// A piece beside its snap point, seen by a camera that may still be moving in (as a step's camera
+// blends in while the finger already carries the piece).
+class CarryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::width = 540;
+    Screen::height = 960;
+    GameObject& cam = GameObject::Create("Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -2};
+    camera = &cam.AddComponent<Camera>();
+    GameObject& piece = GameObject::Create("Bow");
+    piece.transform().SetPosition({0.3f, -0.2f, -0.05f});
+    piece.AddComponent<SnappingManager>();
+    snapper = &piece.AddComponent<ObjectSnapper>();
+    point = &GameObject::Create("Approach").transform();
+    point->SetPosition({0.0f, 0.0f, -0.03f});
+    snapper->snapParents = {Ref<Transform>(*point)};
+    snapper->snapSpeed = 14.0f;
+    snapper->snapDistance = 0.004f;
+    snapper->SetEnabled(false);
+    drag = &piece.AddComponent<DragToSnap>();
+    drag->snapper = *snapper;
+    runner.Step();
+  }
+  Vec2 OnScreen(const Vec3& p) const {
+    const Vec3 s = camera->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  HeadlessRunner runner{1.0f / 60.0f};
+  Camera* camera = nullptr;
+  ObjectSnapper* snapper = nullptr;
+  Transform* point = nullptr;
+  DragToSnap* drag = nullptr;
+};
+
+TEST_F(CarryTest, APieceCarriedWhileTheCameraMovesInKeepsItsDepthAndIsCaught) {
+  const float depth = drag->transform().position().z;
+  const Vec2 from = OnScreen(drag->transform().position());
+  runner.Press(from);
+  runner.Step();
+  ASSERT_TRUE(drag->dragging());
+  // Half a unit closer over the carry; the finger heads for where the point is drawn meanwhile.
+  for (int f = 1; f <= 30 && !drag->caught(); ++f) {
+    camera->transform().localPosition = {0, 0, -2.0f + 0.5f * float(f) / 30.0f};
+    runner.MoveTo(from + (OnScreen(point->position()) - from) * (float(f) / 30.0f));
+    runner.Step();
+    if (!drag->caught()) {
+      EXPECT_NEAR(drag->transform().position().z, depth, 1e-4f) << "frame " << f;
+    }
+  }
+  EXPECT_TRUE(drag->caught());
+  ASSERT_TRUE(runner.StepUntil([&] { return drag->snapped(); }, 120));
+}
+
+TEST_F(CarryTest, APieceLetGoWithTheCameraStillIsPickedUpWhereItLies) {
+  const Vec2 from = OnScreen(drag->transform().position());
+  const Vec2 halfWay = (from + OnScreen(point->position())) * 0.5f;
+  runner.Press(from);
+  runner.Step();
+  runner.MoveTo(halfWay);
+  runner.Step();
+  runner.Release();
+  runner.Step();
+  EXPECT_FALSE(drag->caught());
+  EXPECT_LT(glm::distance(OnScreen(drag->transform().position()), halfWay), 1.0f);
+  camera->transform().localPosition = {0, 0, -1.6f};  // the view settles closer
+  runner.Step();
+  const Vec2 lies = OnScreen(drag->transform().position());
+  runner.Press(lies);
+  runner.Step();
+  EXPECT_TRUE(drag->dragging());
+  runner.MoveTo(OnScreen(point->position()));
+  runner.Step();
+  EXPECT_TRUE(drag->caught());
 }
 
 // --- GroupSelector ----------------------------------------------------------------------------
