@@ -466,7 +466,10 @@ game::Step& AddSmoothingStep(const StepLists& lists) {
   GameObject& ironObject = GameObject::Create("SmoothingIron", &stepObject.transform());
   auto& iron = ironObject.AddComponent<game::IronDeformer>();
   GameObject& cursor = Model("Iron", ironObject.transform(), SmoothingIronMesh());
-  cursor.transform().SetPosition({0.5f, 1.0f, -0.6f});
+  // It waits in view beside the garment, handle to the camera and tip up, for the finger to pick
+  // it up; from the first press on it sits under the finger.
+  cursor.transform().SetPosition({0.2f, 1.02f, -0.45f});
+  cursor.transform().SetEulerAngles({-90, 0, 0});
   iron._cursor = cursor.transform();
   iron._normalize = true;
   iron._duration = 4.0f;
