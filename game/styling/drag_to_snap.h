@@ -11,10 +11,10 @@ namespace game {
 // a press on or near the object picks it up, and while the finger is held the object follows it
 // on the plane through the object that faced the camera at the press. The plane stays put in the
 // world while the camera moves (a step's camera still blending in), so a carried piece keeps its
-// depth and cannot be pushed behind the garment, out of the chain's reach. Once it is within `catchDistance` of the
-// chain's next point, the snapper is switched on and pulls it in while the finger stays down;
-// from then on the finger no longer moves it. Let go farther away and it stays where it was
-// dropped, to be picked up again.
+// depth and cannot be pushed behind the garment, out of the chain's reach. Once it is within
+// `catchDistance` of the chain's next point, the snapper is switched on and pulls it in while the
+// finger stays down; from then on the finger no longer moves it. Let go farther away and it stays
+// where it was dropped, to be picked up again.
 class DragToSnap : public engine::Component {
  public:
   engine::Ref<ObjectSnapper> snapper;
