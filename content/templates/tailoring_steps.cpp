@@ -319,7 +319,7 @@ Gauge MakeGauge(const std::string& name, Transform& parent, float angle) {
   const int eighth = int(std::lround(angle / 45.0f)) % 8;
   const bool standing = eighth == 2 || eighth == 6;
   Vec2 anchor{0.5f, 0.0f}, at{0, 480};
-  if (eighth % 2 == 1) at = {0, 700};
+  if (eighth % 2 == 1) at = {0, 740};
   if (eighth == 2) anchor = {0.0f, 0.5f}, at = {110, 60};
   if (eighth == 6) anchor = {1.0f, 0.5f}, at = {-110, 60};
   RectTransform& root = MakeRect(name, parent, anchor, at, {kWidth, 120});

@@ -145,9 +145,10 @@ std::optional<GaugeTrack> DrawnTrack(const Slider& slider) {
 bool FollowFinger(Slider& slider, Vec3 from, Vec3 to) {
   const std::optional<GaugeTrack> track = DrawnTrack(slider);
   if (!track) return false;
-  const Vec2 along = track->high - track->low;
-  const float share = glm::dot(Vec2(to - from), along) / glm::dot(along, along);
-  if (share != 0.0f) slider.SetNormalizedValue(slider.normalizedValue() + share);
+  const float length = track->length();
+  const float pixels = glm::dot(Vec2(to - from), (track->high - track->low) / length);
+  // Motion straight across a slanted gauge leaves rounding dust, not a move.
+  if (std::fabs(pixels) > 0.01f) slider.SetNormalizedValue(slider.normalizedValue() + pixels / length);
   return true;
 }
 
