@@ -276,4 +276,56 @@ TEST_F(PersonTailoringScene, ACutOffPieceFallsToTheFloorAndGoes) {
   EXPECT_TRUE(StepUntil([&] { return !piece.gameObject().activeInHierarchy(); }, 90));
 }
 
+// --- the built-in player ----------------------------------------------------------------------
+
+struct BotCase {
+  const char* name;
+  int catalogueIndex;
+  app::AutoplayStyle style;
+};
+
+class BotPlaysTailoring : public PersonTailoringScene, public ::testing::WithParamInterface<BotCase> {};
+
+// Both styles of the built-in player get through the cut, line and gauge steps, each well within
+// a minute and a half of play, and the person style only from what is drawn.
+TEST_P(BotPlaysTailoring, EachHandsOnStepIsDoneInTime) {
+  OpenLevel(GetParam().catalogueIndex);
+  app::AutoplayDriver player(runner.engine(), 11, nullptr, GetParam().style);
+  auto ours = [](const Step* s) {
+    return dynamic_cast<const CutClothes*>(s) || dynamic_cast<const LineCutStep*>(s) || dynamic_cast<const ResizeClothes*>(s);
+  };
+  Ref<Step> step;  // the step being timed; thrift-shop steps go with the shop
+  std::string name;
+  int frames = 0, played = 0;
+  bool reached = false;
+  for (int i = 0; i < 60 * 60 * 8 && !(reached && !ours(Current())); ++i) {
+    services.DeliverAll();
+    if (!hemloft::testing::PlayThriftShop(runner)) player.BeforeFrame();
+    runner.Step();
+    if (Current() != step.get()) {
+      if (ours(step.get())) {
+        EXPECT_LT(float(frames) * runner.frameTime(), 90.0f) << name;
+        ++played;
+      }
+      step = Current();
+      name = step ? step->gameObject().name : "";
+      frames = 0;
+      reached = reached || ours(step.get());
+    }
+    ++frames;
+  }
+  EXPECT_TRUE(reached && !ours(Current())) << "still at " << name;
+  EXPECT_EQ(played, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, BotPlaysTailoring,
+    ::testing::Values(BotCase{"DefaultCutsAndStandingGauges", 0, app::AutoplayStyle::Default},
+                      BotCase{"PersonCutsAndStandingGauges", 0, app::AutoplayStyle::Person},
+                      BotCase{"DefaultDragDownLines", 10, app::AutoplayStyle::Default},
+                      BotCase{"PersonDragDownLines", 10, app::AutoplayStyle::Person},
+                      BotCase{"PersonHoldLinesAndSlantedGauge", 3, app::AutoplayStyle::Person},
+                      BotCase{"PersonLyingGauge", 18, app::AutoplayStyle::Person}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
