@@ -10,8 +10,12 @@ namespace content {
 using namespace engine;
 
 namespace {
+// A cover that has faded out stops taking the presses meant for the screen under it.
 void SetAlpha(GameObject& g, float a) {
-  if (auto* image = g.GetComponent<UIImage>()) image->color.a = a;
+  if (auto* image = g.GetComponent<UIImage>()) {
+    image->color.a = a;
+    image->raycastTarget = a > 0.0f;
+  }
 }
 
 std::shared_ptr<const AnimationClip> AlphaClip(const char* name, float seconds, float from, float to) {

@@ -26,6 +26,7 @@
 #include "game/tailoring/clothe_resizer.h"
 #include "game/tailoring/cut_clothes.h"
 #include "game/tailoring/cutting_manager.h"
+#include "game/tailoring/line_cut_hint.h"
 #include "game/tailoring/line_cut_step.h"
 #include "game/tailoring/line_follower.h"
 #include "game/tailoring/resize_clothes.h"
@@ -70,6 +71,9 @@ CutLine FrontLineOf(const std::string& garment, float share) {
   return line;
 }
 
+// The model stands on the floor at y = 0; a fallen piece rests just above it.
+constexpr float kOffcutRest = 0.01f;
+
 // The piece a cut takes off: the garment's cloth below the cut line, which hangs where the hem
 // was while the garment's own hem rises to the line, then drops away (its fly-away shape).
 std::shared_ptr<Mesh> OffcutMesh(const std::string& garment, float cutY) {
@@ -87,8 +91,14 @@ std::shared_ptr<Mesh> OffcutMesh(const std::string& garment, float cutY) {
   mesh->ClearBlendShapes();
   const std::vector<Vec3> still(v.size(), Vec3(0.0f));
   for (int k = 0; k < kFlyAwayShape; ++k) mesh->AddBlendShape(std::string(kGarmentShapeNames[size_t(k)]), still, {});
+  float hem = cutY;
+  for (std::uint32_t i : below) hem = std::min(hem, v[i].y);
+  // It falls to the floor in front of the feet and lies there flattened, then goes with the line.
   std::vector<Vec3> drop(v.size());
-  for (size_t i = 0; i < v.size(); ++i) drop[i] = Vec3(v[i].x * 0.4f, -0.45f, -0.35f);  // down, forward, spreading
+  for (size_t i = 0; i < v.size(); ++i) {
+    const float landed = kOffcutRest + (v[i].y - hem) * 0.12f;
+    drop[i] = Vec3(0.0f, landed - v[i].y, -0.3f);
+  }
   mesh->AddBlendShape(std::string(kGarmentShapeNames[kFlyAwayShape]), drop, {});
   return mesh;
 }
@@ -288,20 +298,48 @@ struct Gauge {
   UIImage& glow;
 };
 
-Gauge MakeGauge(const std::string& name, Transform& parent) {
+// The way an adjustment's gauge is drawn, as the angle its run from low to high makes with the
+// screen's x axis: the finger drags the marker along it, so it follows the authored drive.
+float GaugeAngle(const game::ClotheResizer& a) {
+  if (a.info.freeHandControl) {
+    if (a.info.controlY != game::ControlDirectionsY::none) return a.info.controlY == game::ControlDirectionsY::up ? 90.0f : 270.0f;
+    return a.info.controlX == game::ControlDirectionsX::left ? 180.0f : 0.0f;
+  }
+  if (a.verticalInput) return a.flipVertical ? 270.0f : 90.0f;
+  if (a.horizontalInput) return a.flipHorizontal ? 180.0f : 0.0f;
+  if (a.diagonalTopRightInput) return a.flipDiagonalTopRight ? 225.0f : 45.0f;
+  if (a.diagonalTopLeftInput) return a.flipDiagonalTopLeft ? 315.0f : 135.0f;
+  return 0.0f;
+}
+
+Gauge MakeGauge(const std::string& name, Transform& parent, float angle) {
   constexpr float kWidth = 820.0f;
-  RectTransform& root = MakeRect(name, parent, {0.5f, 0.0f}, {0, 420}, {kWidth, 120});
+  // Lying gauges sit low, slanted ones across the middle, clear of the instruction at the bottom;
+  // standing ones by the left or right edge, their size labels on the inner side.
+  const int eighth = int(std::lround(angle / 45.0f)) % 8;
+  const bool standing = eighth == 2 || eighth == 6;
+  Vec2 anchor{0.5f, 0.0f}, at{0, 480};
+  if (eighth % 2 == 1) at = {0, 740};
+  if (eighth == 2) anchor = {0.0f, 0.5f}, at = {110, 60};
+  if (eighth == 6) anchor = {1.0f, 0.5f}, at = {-110, 60};
+  RectTransform& root = MakeRect(name, parent, anchor, at, {kWidth, 120});
+  root.pivot = {0.5f, 0.5f};
+  root.SetLocalEulerAngles({0.0f, 0.0f, angle});
   RectTransform& track = MakeRect("Track", root, {0.5f, 0.5f}, {0, 0}, {kWidth, 80});
   AddImage(track, Sprites::RoundedRect(40), Color(1, 1, 1, 0.92f)).raycastTarget = false;
   RectTransform& glowRect = MakeStretched("Glow", track);
   UIImage& glow = AddImage(glowRect, Sprites::RoundedOutline(40, 6), palette::lilac);
   glow.raycastTarget = false;
-  // Sizes along the gauge, XS at the left.
+  // Sizes along the gauge, XS at the low end, upright on light tags so they read over any fabric.
   const char* sizes[] = {"XS", "S", "M", "L", "XL"};
   for (int i = 0; i < 5; ++i) {
-    RectTransform& label = MakeRect(std::string("Size") + sizes[i], root, {0.1f + 0.2f * float(i), 1.0f},
-                                    {0, 34}, {140, 60});
-    AddText(label, sizes[i], 40, palette::ink, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    RectTransform& label = MakeRect(std::string("Size") + sizes[i], root, {0.1f + 0.2f * float(i), standing ? 0.0f : 1.0f},
+                                    {0, standing ? -40.0f : 40.0f}, {112, 64});
+    label.pivot = {0.5f, 0.5f};
+    label.SetLocalEulerAngles({0.0f, 0.0f, -angle});
+    AddImage(label, Sprites::RoundedRect(28), Color(1, 1, 1, 0.9f)).raycastTarget = false;
+    AddText(MakeStretched("Text", label), sizes[i], 40, palette::ink, TextAnchor::MiddleCenter, true).raycastTarget =
+        false;
   }
   RectTransform& zone = MakeRect("TargetZone", root, {0.0f, 0.5f}, {0, 0}, {0.15f * kWidth, 80});
   zone.pivot = {0.0f, 0.5f};
@@ -313,7 +351,7 @@ Gauge MakeGauge(const std::string& name, Transform& parent) {
   handleImage.raycastTarget = false;
   auto& slider = root.gameObject().AddComponent<Slider>();
   slider.handleRect = handle;
-  slider.interactable = false;  // driven by drags across the whole screen
+  slider.interactable = false;  // a drag anywhere moves it, through its SliderResizer
   auto& resizer = root.gameObject().AddComponent<game::SliderResizer>();
   resizer.sliderComponent = slider;
   resizer.targetArea = zone.gameObject();
@@ -321,6 +359,8 @@ Gauge MakeGauge(const std::string& name, Transform& parent) {
   resizer.originalSprite = ZoneSprite(false);
   resizer.targetSprite = ZoneSprite(true);
   root.gameObject().AddComponent<Animator>(GaugeController());
+  // A fingertip slides from the marker along the gauge until the player has dragged a moment.
+  AddTapCursor(root, game::CursorState::SwipeOne, {0.2f, 0.5f}, 0.3f, 0.8f);
   root.gameObject().SetActive(false);
   return {resizer, handleImage, glow};
 }
@@ -423,10 +463,18 @@ void AddCutStep(const TailoringContext& c) {
 
 void AddLineCutStep(const TailoringContext& c) {
   GameObject& step = AddStepSlot(c.lists, "LineCut", kStepCamera, kStepLook, "Hold to trace the line");
-  // A pressing fingertip over the garment until the player has held for a second.
-  if (auto* entry = dynamic_cast<RectTransform*>(&c.lists.ui->GetChild(c.lists.ui->childCount() - 1)))
-    AddTapCursor(*entry, game::CursorState::Hold, {0.5f, 0.3f}, 0.8f, 1.0f);
   auto& lineStep = step.AddComponent<game::LineCutStep>();
+  // The instruction and a fingertip say what each line takes; the fingertip stays until the line
+  // starts to fill, however long the player takes to find the gesture.
+  if (auto* entry = dynamic_cast<RectTransform*>(&c.lists.ui->GetChild(c.lists.ui->childCount() - 1))) {
+    auto& hint = entry->gameObject().AddComponent<game::LineCutHint>();
+    if (auto* pill = dynamic_cast<RectTransform*>(entry->Find("Hint"))) {
+      hint.pill = *pill;
+      if (Transform* label = pill->Find("Label")) hint.label = label->GetComponent<Text>();
+    }
+    hint.hand = AddTapCursor(*entry, game::CursorState::Hold, {0.5f, 0.3f}, 0.8f, 1e9f);
+    lineStep.hint = hint;
+  }
   c.runtime.RegisterHandsOn("lineCut", lineStep);
   auto& group = step.AddComponent<game::CuttingManager>();
   lineStep.cuttingManager = group;
@@ -476,7 +524,7 @@ void AddLineCutStep(const TailoringContext& c) {
 }
 
 void AddResizeStep(const TailoringContext& c) {
-  GameObject& step = AddStepSlot(c.lists, "ResizeClothes", kStepCamera, kStepLook, "Drag to fit the green zone");
+  GameObject& step = AddStepSlot(c.lists, "ResizeClothes", kStepCamera, kStepLook, "Drag the marker to the green");
   auto& resize = step.AddComponent<game::ResizeClothes>();
   c.runtime.RegisterHandsOn("resize", resize);
   GameObject& adjustments = GameObject::Create("Adjustments", &step.transform());
@@ -489,9 +537,6 @@ void AddResizeStep(const TailoringContext& c) {
     const unsigned h = Hash(name);
     GameObject& object = GameObject::Create("Fit_" + name, &adjustments.transform());
     auto& adjust = object.AddComponent<game::ClotheResizer>();
-    Gauge gauge = MakeGauge("Gauge_" + name, ui ? *ui : c.root.transform());
-    adjust._sliderParent = gauge.resizer;
-    adjust.info.sliderParent = gauge.resizer.gameObject();
     // A size between S and L: the zone's centre sits at 0.3 .. 0.75 of the gauge.
     const float centre = 0.3f + 0.05f * float(h % 10);
     adjust.info.greenValueMinMax = {centre - 0.05f, centre + 0.05f};
@@ -504,6 +549,9 @@ void AddResizeStep(const TailoringContext& c) {
       case 1: adjust.horizontalInput = true; break;
       default: adjust.diagonalTopRightInput = true; break;
     }
+    Gauge gauge = MakeGauge("Gauge_" + name, ui ? *ui : c.root.transform(), GaugeAngle(adjust));
+    adjust._sliderParent = gauge.resizer;
+    adjust.info.sliderParent = gauge.resizer.gameObject();
     // Below the centre the garment narrows, above it widens.
     adjust.info.resizers = {
         game::Resizers{*mesh, kNarrowerShape, game::BlendShapeDirection::negative, 0.0f, centre, 1.0f},

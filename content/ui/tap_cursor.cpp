@@ -44,6 +44,13 @@ void Pose(GameObject& g, game::CursorState gesture, float n) {
     case game::CursorState::SwipeOne: at = {-160.0f + 320.0f * n, 0.0f}; break;
     case game::CursorState::Infinity: at = {150.0f * std::sin(a), 60.0f * std::sin(2.0f * a)}; break;
     case game::CursorState::Slide: at = {0.0f, 120.0f - 240.0f * n}; break;
+    case game::CursorState::SlideHold: {
+      // Down at the top, slide down, stay pressed there, lift.
+      const float slide = Mathf::Clamp01((n - 0.15f) / 0.4f);
+      at = {0.0f, 100.0f - 200.0f * slide};
+      scale = n < 0.15f ? 1.0f - 0.2f * (n / 0.15f) : n < 0.9f ? 0.8f : 0.8f + 0.2f * ((n - 0.9f) / 0.1f);
+      break;
+    }
   }
   tip->anchoredPosition = at;
   tip->localScale = Vec3(scale, scale, 1.0f);
@@ -64,7 +71,8 @@ std::shared_ptr<const AnimatorController> CursorController() {
                     {game::CursorState::Swipe, 1.4f},
                     {game::CursorState::SwipeOne, 1.0f},
                     {game::CursorState::Infinity, 2.0f},
-                    {game::CursorState::Slide, 1.2f}};
+                    {game::CursorState::Slide, 1.2f},
+                    {game::CursorState::SlideHold, 2.0f}};
     for (const auto& g : gestures) {
       const std::string name = game::CursorStateName(g.state);
       const game::CursorState gesture = g.state;

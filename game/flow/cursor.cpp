@@ -17,6 +17,7 @@ const char* CursorStateName(CursorState state) {
     case CursorState::SwipeOne: return "SwipeOne";
     case CursorState::Infinity: return "Infinity";
     case CursorState::Slide: return "Slide";
+    case CursorState::SlideHold: return "SlideHold";
   }
   return "Hold";
 }

@@ -9,8 +9,9 @@ class CanvasGroup;
 
 namespace game {
 
-// The gesture the hint animates; the animator has a trigger of the same name.
-enum class CursorState { Hold, Swipe, SwipeOne, Infinity, Slide };
+// The gesture the hint animates; the animator has a trigger of the same name. SlideHold: press,
+// slide down, and stay down.
+enum class CursorState { Hold, Swipe, SwipeOne, Infinity, Slide, SlideHold };
 
 const char* CursorStateName(CursorState state);
 

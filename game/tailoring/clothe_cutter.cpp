@@ -180,9 +180,10 @@ Routine ClotheCutter::DoneRoutine() {
 
 Routine ClotheCutter::FlyRoutine() {
   for (float f = 0.0f; f <= 1.0f; f += Time::deltaTime) {
+    // The piece drops as a falling thing does: slowly at first, then faster.
+    const float t = Mathf::Clamp01(f);
     if (SkinnedMeshRenderer* r = flyRenderer.get())
-      r->SetBlendShapeWeight(cutFlyBlendshapeIndex,
-                             cutFlyFromTo.x + (cutFlyFromTo.y - cutFlyFromTo.x) * Mathf::Clamp01(f));
+      r->SetBlendShapeWeight(cutFlyBlendshapeIndex, cutFlyFromTo.x + (cutFlyFromTo.y - cutFlyFromTo.x) * t * t);
     co_await WaitForEndOfFrame{};
   }
   // The loop's last step lands short of 1; the piece ends where it was sent.

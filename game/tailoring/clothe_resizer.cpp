@@ -78,6 +78,8 @@ Routine ClotheResizer::StartRoutine() {
       if (Animator* again = gauge.sliderAnim.get()) again->SetFloat("sliderSpeed", info.sliderSpeed);
     }
   }
+  // The set-up's own moves of the gauge are not the player's: a tap before any drag is no answer.
+  sliderChanged = false;
   isActivated = true;
   if (GameObject* hand = handModel.get()) hand->SetActive(true);
 }
@@ -120,23 +122,34 @@ void ClotheResizer::Update() {
       if (SliderResizer* g = _sliderParent.get()) a->SetFloat("sliderSpeed", g->pseudoSliderValue);
     }
   if (slider) tailoring::DriveResizers(info.resizers, slider->value);
-  if (tailoring::PointerOverUI()) return;
+  // A press on a button is not a press on the gauge; a drag that started elsewhere is followed
+  // to its end, over buttons or not.
+  const bool pressed = tailoring::PointerPressed() && !tailoring::PointerOverUI();
   const Vec3 now = Input::mousePosition();
   if (info.freeHandControl) {
-    if (tailoring::PointerPressed()) {
+    if (pressed) {
       mouseDown = true;
+      movedThisPress_ = false;
       lastMousePosition = now;
     }
-    if (tailoring::PointerReleased() && mouseDown) {
-      isActivated = false;
-      mouseDown = false;
-      StartCoroutine(DoneRoutine());
+    if (mouseDown && slider) {
+      const float before = slider->value;
+      if (!tailoring::FollowFinger(*slider, lastMousePosition, now))
+        tailoring::FreeHandMove(*slider, info, lastMousePosition, now);
+      movedThisPress_ = movedThisPress_ || slider->value != before;
     }
-    if (mouseDown && slider) tailoring::FreeHandMove(*slider, info, lastMousePosition, now);
+    if (tailoring::PointerReleased() && mouseDown) {
+      mouseDown = false;
+      // The first drag is final; a tap that left the gauge where it was is not an answer.
+      if (movedThisPress_) {
+        isActivated = false;
+        StartCoroutine(DoneRoutine());
+      }
+    }
     lastMousePosition = now;
     return;
   }
-  if (tailoring::PointerPressed()) mouseDown = true;
+  if (pressed) mouseDown = true;
   if (tailoring::PointerReleased()) mouseDown = false;
 }
 

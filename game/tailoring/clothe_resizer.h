@@ -22,7 +22,7 @@ class SliderResizer;
 // One adjustment of the resizing step: a gauge with a target zone that the player drags; the
 // garment's blend shapes follow the gauge live. A release is judged green (done, happy), yellow or
 // red (a banner, a wrong result counted, and another try). In free-hand mode the finger drives the
-// gauge directly and the first release is final.
+// gauge directly and the first release after a drag is final.
 class ClotheResizer : public engine::Component {
  public:
   engine::Ref<SliderResizer> _sliderParent;
@@ -73,6 +73,7 @@ class ClotheResizer : public engine::Component {
 
   bool isDone_ = false;
   bool doneStarted_ = false;
+  bool movedThisPress_ = false;  // free-hand: the gauge moved since the finger went down
 };
 
 }  // namespace game

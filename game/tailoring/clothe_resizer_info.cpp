@@ -5,7 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_manager.h"
@@ -115,6 +117,39 @@ void FreeHandMove(Slider& slider, const ClotheResizerInfo& info, Vec3 last, Vec3
     const float s = info.controlY == ControlDirectionsY::up ? 1.0f : -1.0f;
     slider.value = Mathf::Clamp01(slider.value + s * (now.y - last.y) * k);
   }
+}
+
+float GaugeTrack::length() const { return glm::length(high - low); }
+
+std::optional<GaugeTrack> DrawnTrack(const Slider& slider) {
+  if (!slider.gameObject().activeInHierarchy()) return std::nullopt;
+  const Canvas* canvas = slider.GetComponentInParent<Canvas>();
+  if (!canvas || canvas->renderMode != RenderMode::ScreenSpaceOverlay) return std::nullopt;
+  // The marker's anchors run across its parent (the slider itself without a marker).
+  const RectTransform* area = dynamic_cast<const RectTransform*>(&slider.transform());
+  if (const RectTransform* handle = slider.handleRect.get())
+    if (auto* parent = dynamic_cast<const RectTransform*>(handle->parent())) area = parent;
+  if (!area) return std::nullopt;
+  // Corners: bottom-left, top-left, top-right, bottom-right, in screen pixels.
+  const auto c = area->GetWorldCorners();
+  auto mid = [](const Vec3& a, const Vec3& b) { return Vec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f); };
+  const bool across = slider.direction == Slider::Direction::LeftToRight ||
+                      slider.direction == Slider::Direction::RightToLeft;
+  GaugeTrack track = across ? GaugeTrack{mid(c[0], c[1]), mid(c[3], c[2])} : GaugeTrack{mid(c[0], c[3]), mid(c[1], c[2])};
+  if (slider.direction == Slider::Direction::RightToLeft || slider.direction == Slider::Direction::TopToBottom)
+    std::swap(track.low, track.high);
+  if (track.length() < 1.0f) return std::nullopt;
+  return track;
+}
+
+bool FollowFinger(Slider& slider, Vec3 from, Vec3 to) {
+  const std::optional<GaugeTrack> track = DrawnTrack(slider);
+  if (!track) return false;
+  const float length = track->length();
+  const float pixels = glm::dot(Vec2(to - from), (track->high - track->low) / length);
+  // Motion straight across a slanted gauge leaves rounding dust, not a move.
+  if (std::fabs(pixels) > 0.01f) slider.SetNormalizedValue(slider.normalizedValue() + pixels / length);
+  return true;
 }
 
 }  // namespace tailoring

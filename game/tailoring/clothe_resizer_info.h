@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,18 @@ void ChangeHandleSprite(const GaugeBinding& gauge, const ClotheResizerInfo& info
 // slider along the chosen axes.
 void FreeHandMove(engine::Slider& slider, const ClotheResizerInfo& info, engine::Vec3 last,
                   engine::Vec3 now);
+
+// Where a shown gauge's marker sits on screen at the low and at the high end of its range.
+struct GaugeTrack {
+  engine::Vec2 low{0.0f}, high{0.0f};
+  float length() const;
+};
+// The track of a gauge drawn on a screen canvas, along the way its marker travels; nothing when
+// the gauge is hidden or not drawn on one.
+std::optional<GaugeTrack> DrawnTrack(const engine::Slider& slider);
+// Moves a drawn gauge by the finger's motion along its track, so the marker keeps pace with the
+// finger whichever way the gauge is drawn; false, leaving the value alone, when it is not drawn.
+bool FollowFinger(engine::Slider& slider, engine::Vec3 from, engine::Vec3 to);
 
 }  // namespace tailoring
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/flow/play_journal.h"
 #include "game/flow/steps_manager.h"
 #include "game/tailoring/cutting_manager.h"
+#include "game/tailoring/line_cut_hint.h"
 #include "game/tailoring/line_follower.h"
 
 namespace game {
@@ -38,10 +39,15 @@ void LineCutStep::OnStepStart() {
       line->_onFinish.AddListener([self, i] {
         if (!self || i + 1 >= self->lines.size()) return;
         self->current_ = int(i + 1);
-        if (LineFollower* next = self->lines[i + 1].get()) next->SetEnabled(true);
+        if (LineFollower* next = self->lines[i + 1].get()) self->Begin(*next);
       });
   current_ = 0;
-  if (LineFollower* first = lines.front().get()) first->SetEnabled(true);
+  if (LineFollower* first = lines.front().get()) Begin(*first);
+}
+
+void LineCutStep::Begin(LineFollower& line) {
+  line.SetEnabled(true);
+  if (LineCutHint* h = hint.get()) h->Show(line);
 }
 
 LineFollower* LineCutStep::CurrentLine() const {

@@ -8,6 +8,7 @@
 namespace game {
 
 class CuttingManager;
+class LineCutHint;
 class LineFollower;
 
 // The line-tracing step: its line cuts (under one CuttingManager) are traced one after another;
@@ -16,6 +17,7 @@ class LineCutStep : public Step {
  public:
   engine::Ref<CuttingManager> cuttingManager;
   std::vector<engine::Ref<LineFollower>> lines;  // in play order; the last is the group's final
+  engine::Ref<LineCutHint> hint;                  // optional: told of each line as it starts
 
   void OnStepStart() override;
   // The line being traced, or null between lines and at the end.
@@ -25,6 +27,8 @@ class LineCutStep : public Step {
   void Awake() override;
 
  private:
+  void Begin(LineFollower& line);
+
   int current_ = -1;
   bool finished_ = false;
 };

@@ -84,28 +84,39 @@ void SliderResizer::Update() {
   // A free-hand adjustment judges its own release; its gauge only shows the value.
   if (!r || !slider || r->info.freeHandControl) return;
   const Vec3 pointer = Input::mousePosition();
-  if (!tailoring::PointerOverUI()) {
-    if (tailoring::PointerPressed()) startMousePos = pointer;
-    if (Input::GetMouseButton(0) && !tailoring::PointerPressed()) {
-      const float dx = pointer.x - startMousePos.x, dy = pointer.y - startMousePos.y;
-      const float m = screenDragMultiplier;
-      float v = slider->value;
-      if (r->verticalInput) {
-        if (dy != 0.0f) v += r->flipVertical ? -dy * m : dy * m;
-      } else if (r->horizontalInput) {
-        if (dx != 0.0f) v += r->flipHorizontal ? -dx * m : dx * m;
-      } else if (r->diagonalTopRightInput) {
-        const float c = dy * m * 0.5f + dx * m * 0.5f;
-        if (dx != 0.0f || dy != 0.0f) v += r->flipDiagonalTopRight ? -c : c;
-      } else if (r->diagonalTopLeftInput) {
-        const float c = dy * m * 0.5f - dx * m * 0.5f;
-        if (dx != 0.0f || dy != 0.0f) v += r->flipDiagonalTopLeft ? -c : c;
-      }
-      slider->value = v;  // the slider keeps it within 0..1
-      startMousePos = pointer;
-    }
+  if (tailoring::PointerPressed()) {
+    // A press on a button belongs to the button; anywhere else, the marker included, takes hold
+    // of the gauge until the finger lifts, wherever the drag then passes.
+    dragging_ = !tailoring::PointerOverUI();
+    startMousePos = pointer;
+  } else if (dragging_ && Input::GetMouseButton(0)) {
+    Drag(*slider, *r, startMousePos, pointer);
+    startMousePos = pointer;
   }
-  if (tailoring::PointerReleased()) r->SliderInteraction();
+  if (tailoring::PointerReleased()) {
+    dragging_ = false;
+    r->SliderInteraction();
+  }
+}
+
+void SliderResizer::Drag(Slider& slider, const ClotheResizer& r, Vec3 from, Vec3 to) const {
+  // What the player sees decides: a drawn gauge follows the finger along its track.
+  if (tailoring::FollowFinger(slider, from, to)) return;
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  const float m = screenDragMultiplier;
+  float v = slider.value;
+  if (r.verticalInput) {
+    if (dy != 0.0f) v += r.flipVertical ? -dy * m : dy * m;
+  } else if (r.horizontalInput) {
+    if (dx != 0.0f) v += r.flipHorizontal ? -dx * m : dx * m;
+  } else if (r.diagonalTopRightInput) {
+    const float c = dy * m * 0.5f + dx * m * 0.5f;
+    if (dx != 0.0f || dy != 0.0f) v += r.flipDiagonalTopRight ? -c : c;
+  } else if (r.diagonalTopLeftInput) {
+    const float c = dy * m * 0.5f - dx * m * 0.5f;
+    if (dx != 0.0f || dy != 0.0f) v += r.flipDiagonalTopLeft ? -c : c;
+  }
+  slider.value = v;  // the slider keeps it within 0..1
 }
 
 }  // namespace game

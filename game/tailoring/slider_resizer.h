@@ -16,13 +16,15 @@ namespace game {
 
 class ClotheResizer;
 
-// The drag gauge of an adjustment: finger motion across the screen moves its value, the judged
-// value snaps to the target inside a window around it, and every release is reported to the
-// adjustment it was set up for.
+// The drag gauge of an adjustment: a press anywhere off the buttons takes hold of it and the
+// finger's motion moves its value. Drawn on a screen canvas, its marker follows the finger along
+// the way the gauge is drawn; otherwise the adjustment's input flags pick the axis, at
+// screenDragMultiplier per pixel. The judged value snaps to the target inside a window around it,
+// and every release is reported to the adjustment it was set up for.
 class SliderResizer : public engine::Component {
  public:
   float snapThreshold = 0.075f;
-  float screenDragMultiplier = 0.005f;  // gauge units per pixel
+  float screenDragMultiplier = 0.005f;  // gauge units per pixel, for a gauge not drawn on screen
   // The adjustment the gauges report to; a gauge keeps the first one that sets it up.
   static inline engine::Ref<ClotheResizer> clotheResizerScript;
   float startValue = 0.0f;
@@ -50,7 +52,10 @@ class SliderResizer : public engine::Component {
   void Update() override;
 
  private:
+  void Drag(engine::Slider& slider, const ClotheResizer& r, engine::Vec3 from, engine::Vec3 to) const;
+
   engine::Subscription valueChanged_;
+  bool dragging_ = false;  // a press off the buttons holds the gauge until the finger lifts
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/ui_image.h"
@@ -222,6 +224,116 @@ INSTANTIATE_TEST_SUITE_P(Releases, ResizeJudgement,
                                            JudgeCase{"FarAt060", 120, "red"},
                                            JudgeCase{"PastTheTopAt100", 300, "yellow"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Gauges drawn on a screen canvas, turned `angle` degrees: the low-to-high run of the marker
+// points that way on screen. The input flags still say vertical, so only the drawing can lead.
+struct DrawnCase {
+  const char* name;
+  float angle;
+  bool freeHand;
+};
+
+class DrawnGauge : public ResizingTest, public ::testing::WithParamInterface<DrawnCase> {
+ protected:
+  ClotheResizer& AddDrawnFit(float angle, bool freeHand) {
+    ClotheResizer& r = AddFit("Waist");
+    r.info.freeHandControl = freeHand;
+    GameObject& gauge = *r.info.sliderParent;
+    Canvas& canvas = ui::MakeCanvas("Canvas", nullptr, 0, 0.5f);
+    gauge.transform().SetParent(&canvas.transform(), false);
+    auto& root = dynamic_cast<RectTransform&>(gauge.transform());
+    root.anchorMin = root.anchorMax = {0.5f, 0.5f};
+    root.SetLocalEulerAngles({0.0f, 0.0f, angle});
+    RectTransform& area = ui::MakeStretched("Area", root);
+    RectTransform& marker = ui::MakeRect("Marker", area, {0.0f, 0.5f}, {0, 0}, {40, 100});
+    marker.pivot = {0.5f, 0.5f};
+    r.gauge.slider = gauge.GetComponent<Slider>();
+    gauge.GetComponent<Slider>()->handleRect = marker;
+    return r;
+  }
+  Vec2 Centre(const RectTransform& r) {
+    const auto c = r.GetWorldCorners();
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+  }
+  Vec2 MarkerOnScreen(ClotheResizer& r) { return Centre(*r.gauge.slider->handleRect); }
+  // Where the marker stands at value v: along the drawn run from its low end.
+  Vec2 PlaceOf(ClotheResizer& r, float v) {
+    const float was = r.gauge.slider->value;
+    r.gauge.slider->SetValueWithoutNotify(v);
+    const Vec2 at = MarkerOnScreen(r);
+    r.gauge.slider->SetValueWithoutNotify(was);
+    return at;
+  }
+  void DragFromTo(Vec2 from, Vec2 to) {
+    runner.Press(from);
+    runner.Step();
+    for (int i = 1; i <= 8; ++i) {
+      runner.MoveTo(from + (to - from) * (float(i) / 8.0f));
+      runner.Step();
+    }
+  }
+};
+
+TEST_P(DrawnGauge, TheMarkerFollowsAFingerThatTookItAlongTheWayTheGaugeIsDrawn) {
+  ClotheResizer& r = AddDrawnFit(GetParam().angle, GetParam().freeHand);
+  StartAndWaitForTheFirstFit();
+  const Vec2 marker = MarkerOnScreen(r);
+  const Vec2 zone = PlaceOf(r, 0.85f);
+  DragFromTo(marker, marker + (zone - marker) * 0.5f);
+  EXPECT_LT(glm::length(MarkerOnScreen(r) - runner.pointer()), 1.0f);
+  DragFromTo(runner.pointer(), zone);
+  runner.Release();
+  runner.Step();
+  EXPECT_TRUE(r.isDone());
+  EXPECT_EQ(r.currentResult, "green");
+}
+
+TEST_P(DrawnGauge, ADragAcrossTheGaugeLeavesIt) {
+  ClotheResizer& r = AddDrawnFit(GetParam().angle, GetParam().freeHand);
+  StartAndWaitForTheFirstFit();
+  const Vec2 marker = MarkerOnScreen(r);
+  const Vec2 along = glm::normalize(PlaceOf(r, 1.0f) - marker);
+  DragFromTo(marker, marker + Vec2(-along.y, along.x) * 150.0f);
+  EXPECT_NEAR(Value(r), 0.0f, 1e-4f);
+  runner.Release();
+  runner.Step();
+  // Nothing moved, so nothing is judged, free-hand or not.
+  EXPECT_FALSE(r.isDone());
+  EXPECT_EQ(gm->numOfWrongAdjustments, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, DrawnGauge,
+                         ::testing::Values(DrawnCase{"Lying", 0.0f, false}, DrawnCase{"Standing", 90.0f, false},
+                                           DrawnCase{"SlantedRight", 45.0f, false},
+                                           DrawnCase{"SlantedLeft", 135.0f, false},
+                                           DrawnCase{"LyingReversed", 180.0f, false},
+                                           DrawnCase{"StandingUpsideDown", 270.0f, false},
+                                           DrawnCase{"FreeHandLying", 0.0f, true},
+                                           DrawnCase{"FreeHandSlanted", 45.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A touch on the marker before any drag is no answer: the gauge's own set-up moved it, not the player.
+TEST_F(ResizingTest, ATapBeforeAnyDragIsNotJudged) {
+  ClotheResizer& r = AddFit("Waist");
+  StartAndWaitForTheFirstFit();
+  runner.Tap({200, 200});
+  runner.Step();
+  EXPECT_FALSE(r.isDone());
+  EXPECT_EQ(gm->numOfWrongAdjustments, 0);
+  DragUp(170);
+  EXPECT_TRUE(r.isDone());
+}
+
+TEST_F(ResizingTest, AFreeHandTapIsNotItsFinalAnswer) {
+  ClotheResizer& r = AddFit("Waist");
+  r.info.freeHandControl = true;
+  StartAndWaitForTheFirstFit();
+  runner.Tap({200, 200});
+  runner.Step();
+  EXPECT_FALSE(r.isDone());
+  DragUp(100);
+  EXPECT_TRUE(r.isDone());
+}
 
 // The blend-shape drive of a Resizers entry.
 struct DriveCase {
