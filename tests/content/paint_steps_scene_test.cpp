@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/autoplay.h"
 #include "engine/core/objects.h"
@@ -11,10 +12,12 @@
 #include "engine/paint/paint_surface.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/tailoring/coloring.h"
+#include "game/tailoring/line_cut_step.h"
 #include "game/tailoring/printing.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
@@ -32,12 +35,20 @@ int Painted(const PaintLayer& layer) {
   return n;
 }
 
+// The catalogue entries played here: one that sprays and prints after resizing and steaming, and
+// one that opens with a quick line cut and sprays next.
+constexpr int kSprayAndPrintLevel = 2;
+constexpr int kLineCutThenSprayLevel = 13;
+
 class PaintScene : public hemloft::testing::GameSceneFixture {
  protected:
   void SetUp() override {
     GameSceneFixture::SetUp();
-    // Every rack slot holds the catalogue entry that sprays and prints.
-    for (auto key : {game::keys::Cloth1Rack, game::keys::Cloth2Rack, game::keys::Cloth3Rack}) Prefs::SetInt(key, 2);
+    UseLevel(kSprayAndPrintLevel);
+  }
+  // Every rack slot holds catalogue entry `level`.
+  void UseLevel(int level) {
+    for (auto key : {game::keys::Cloth1Rack, game::keys::Cloth2Rack, game::keys::Cloth3Rack}) Prefs::SetInt(key, level);
   }
   game::Step* Current() {
     game::StepsManager* steps = game::StepsManager::instance.get();
@@ -56,6 +67,21 @@ class PaintScene : public hemloft::testing::GameSceneFixture {
       runner.Step();
     }
     return nullptr;
+  }
+  // The running step's screen.
+  Transform& StepScreen() {
+    game::StepsManager& steps = *game::StepsManager::instance;
+    return steps.stepUI->transform().GetChild(steps.GetCurrentStepIndex());
+  }
+  // The row's choice whose swatch shows what the wish card shows, as a person matches them.
+  int ChoiceLikeTheWish() {
+    Transform* wish = StepScreen().Find("Wish/Icon");
+    Transform* buttons = StepScreen().Find("Choices/Panel/Row/Buttons");
+    if (!wish || !buttons) return -1;
+    const auto& wanted = wish->gameObject().GetComponent<UIImage>()->sprite;
+    for (int i = 0; i < buttons->childCount(); ++i)
+      if (buttons->GetChild(i).GetChild(0).gameObject().GetComponent<UIImage>()->sprite == wanted) return i;
+    return -1;
   }
   // The named button of the running step's screen, on screen.
   Vec2 ButtonAt(game::Step& step, const std::string& path) {
@@ -156,6 +182,26 @@ TEST_F(PaintScene, SprayingAndPrintingWithThePointerPaintTheGarmentForTheRestOfT
   EXPECT_TRUE(print.enabled());
   EXPECT_TRUE(colour.enabled());
   EXPECT_EQ(Painted(print), printed);
+}
+
+TEST_F(PaintScene, ThePaletteTakesATapAsSoonAsTheSprayStepOpensAfterAQuickFirstStep) {
+  UseLevel(kLineCutThenSprayLevel);
+  runner.engine().LoadSceneNow(1);
+  ASSERT_NE(PlayUntil<game::LineCutStep>(), nullptr) << "no line cut";
+  // Held down, the cut runs along its line and the spray step opens.
+  runner.Press({Screen::width * 0.5f, Screen::height * 0.5f});
+  ASSERT_TRUE(runner.StepUntil([&] { return dynamic_cast<game::Coloring*>(Current()) != nullptr; }, 900));
+  runner.Release();
+  runner.Step(2);
+  auto* coloring = dynamic_cast<game::Coloring*>(Current());
+  GameObject* wipe = GameObject::Find("Transition");
+  ASSERT_TRUE(wipe && wipe->activeInHierarchy()) << "the day's opening wipe is gone: the quick start is not played";
+
+  const int wanted = ChoiceLikeTheWish();
+  ASSERT_GE(wanted, 0) << "no swatch looks like the wish";
+  EXPECT_EQ(wanted, coloring->correctIndex);
+  TapAt(ButtonAt(*coloring, "Choices/Panel/Row/Buttons/Choice" + std::to_string(wanted)));
+  EXPECT_EQ(coloring->currentIndex, wanted);
 }
 
 }  // namespace
