@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/autoplay.h"
 #include "engine/core/objects.h"
 #include "engine/core/screen.h"
 #include "engine/paint/paint_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
@@ -19,6 +27,8 @@
 #include "game/tailoring/coloring.h"
 #include "game/tailoring/line_cut_step.h"
 #include "game/tailoring/printing.h"
+#include "game/tailoring/tool_step.h"
+#include "game/styling/free_movement_drag.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 
@@ -39,6 +49,40 @@ int Painted(const PaintLayer& layer) {
 // one that opens with a quick line cut and sprays next.
 constexpr int kSprayAndPrintLevel = 2;
 constexpr int kLineCutThenSprayLevel = 13;
+
+// Whether texel (u, v) of a layer, or one a few texels from it, has paint (a print's pattern
+// has gaps).
+bool PaintedNear(const PaintLayer& layer, Vec2 uv) {
+  const Image image = layer.ReadBack();
+  const int cx = int(uv.x * float(image.width)), cy = int(uv.y * float(image.height));
+  for (int y = cy - 6; y <= cy + 6; ++y)
+    for (int x = cx - 6; x <= cx + 6; ++x)
+      if (x >= 0 && y >= 0 && x < image.width && y < image.height && image.At(x, y)[3] > 0) return true;
+  return false;
+}
+
+// Where `garment` is drawn under a screen point: the camera's ray through it meets the garment
+// before anything else.
+std::optional<RaycastHit> GarmentUnder(Vec2 at, const GameObject& garment) {
+  Camera* camera = Camera::main();
+  RaycastHit hit;
+  if (!camera || !Physics::Raycast(camera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, 100.0f)) return std::nullopt;
+  if (!hit.collider || &hit.collider->gameObject() != &garment) return std::nullopt;
+  return hit;
+}
+
+// The garment's box on screen (its bounds' corners projected), as a point of it by fractions.
+Vec2 OnGarment(const GameObject& garment, Vec2 fraction) {
+  const Bounds b = garment.GetComponent<Renderer>()->bounds();
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+    const Vec3 s = Camera::main()->WorldToScreenPoint(corner);
+    lo = glm::min(lo, Vec2(s.x, s.y));
+    hi = glm::max(hi, Vec2(s.x, s.y));
+  }
+  return lo + (hi - lo) * fraction;
+}
 
 class PaintScene : public hemloft::testing::GameSceneFixture {
  protected:
@@ -203,5 +247,138 @@ TEST_F(PaintScene, ThePaletteTakesATapAsSoonAsTheSprayStepOpensAfterAQuickFirstS
   TapAt(ButtonAt(*coloring, "Choices/Panel/Row/Buttons/Choice" + std::to_string(wanted)));
   EXPECT_EQ(coloring->currentIndex, wanted);
 }
+
+// A press and a drag from the middle of the garment on screen, by fractions of the screen (y up).
+struct ToolGesture {
+  const char* name;
+  Vec2 from, to;
+  bool underFinger;  // false: the finger ends off the garment, past the tool's reach
+};
+constexpr ToolGesture kToolGestures[] = {
+    {"pressed away from the tool, then down and across", {-0.08f, 0.06f}, {0.06f, -0.07f}, true},
+    {"up the garment", {0.07f, -0.03f}, {-0.04f, 0.07f}, true},
+    {"side to side", {-0.09f, 0.0f}, {0.09f, 0.02f}, true},
+    {"off the side of the screen", {0.0f, 0.0f}, {0.9f, 0.0f}, false},
+};
+
+struct ToolCase {
+  const char* name;
+  int level;
+  const char* step;
+};
+void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.name; }
+
+class ToolUnderTheFinger : public PaintScene, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ToolUnderTheFinger, PressingOnTheGarmentBringsTheToolUnderTheFingerAndItFollowsTheDrag) {
+  UseLevel(GetParam().level);
+  runner.engine().LoadSceneNow(1);
+  game::ToolStep* step = nullptr;
+  for (int i = 0; i < 30000 && !step; ++i) {
+    services.DeliverAll();
+    if (game::Step* s = Current(); s && s->gameObject().name == GetParam().step) step = dynamic_cast<game::ToolStep*>(s);
+    if (step) break;
+    if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
+    runner.Step();
+  }
+  ASSERT_NE(step, nullptr) << "no " << GetParam().step << " step";
+  runner.Release();
+  runner.Step(90);  // the bot's last gesture is over and the camera has settled
+  ASSERT_EQ(step->objectsToAffect.size(), 1u);
+  GameObject& garment = *step->objectsToAffect[0];
+  const int layerIndex = GetParam().step == std::string("Coloring") ? kColorLayer : kPrintLayer;
+  PaintLayer& layer = *garment.GetComponent<PaintSurface>()->layer(layerIndex);
+  Transform& tool = *step->toolTarget;
+  game::FreeMovementDrag& drag = *step->toolTargetScript;
+  // What the finger covers: the tool's tip within this many pixels of it.
+  const float reach = float(Screen::width) * 0.02f;
+  auto expectUnder = [&](Vec2 finger, const char* when) {
+    const std::optional<RaycastHit> hit = GarmentUnder(finger, garment);
+    ASSERT_TRUE(hit.has_value()) << when << ": the garment is not drawn at " << finger.x << "," << finger.y;
+    const Vec3 tip = Camera::main()->WorldToScreenPoint(tool.position());
+    EXPECT_LT(glm::distance(Vec2(tip.x, tip.y), finger), reach) << when;
+    EXPECT_TRUE(PaintedNear(layer, hit->textureCoord)) << when << ": nothing painted under the finger";
+  };
+
+  for (const ToolGesture& g : kToolGestures) {
+    SCOPED_TRACE(g.name);
+    layer.Clear();
+    const Vec2 screen{float(Screen::width), float(Screen::height)};
+    const Vec2 middle = OnGarment(garment, {0.5f, 0.5f});
+    const Vec2 from = middle + g.from * screen, to = middle + g.to * screen;
+    runner.Press(from);
+    runner.Step(45);  // the tool comes on
+    expectUnder(from, "pressed");
+    for (int f = 1; f <= 40; ++f) {
+      runner.MoveTo(from + (to - from) * (float(f) / 40.0f));
+      runner.Step();
+    }
+    runner.Step(20);  // held still, the tool catches up
+    if (g.underFinger) {
+      expectUnder(to, "dragged");
+    } else {
+      const Vec3 origin = drag.transform().localPosition;
+      EXPECT_LE(origin.x, std::max(drag.xPosMinMax.x, drag.xPosMinMax.y) + 1e-4f) << "past the framing's limits";
+      EXPECT_LE(glm::distance(Vec2(Camera::main()->WorldToScreenPoint(tool.position())), to), float(Screen::width))
+          << "the tool is lost";
+    }
+    runner.Release();
+    runner.Step(5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolUnderTheFinger,
+                         ::testing::Values(ToolCase{"SprayGun", kLineCutThenSprayLevel, "Coloring"},
+                                           ToolCase{"Roller", kSprayAndPrintLevel, "Printing"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The instruction of each step with a row of choices stays clear of the row and of the buttons
+// above it, so it can be read.
+struct HintCase {
+  const char* screen;
+  int level;
+};
+void PrintTo(const HintCase& c, std::ostream* out) { *out << c.screen; }
+class HintClearOfTheRow : public PaintScene, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintClearOfTheRow, TheHintIsNotUnderTheChoicesOrTheButtons) {
+  UseLevel(GetParam().level);
+  runner.engine().LoadSceneNow(1);
+  runner.Step(5);
+  game::GameManager& gm = *game::GameManager::instance;
+  Destroy(gm.transform().GetChild(0).gameObject());
+  gm.spawnLevel(GetParam().level);
+  runner.Step(2);
+  game::StepsManager& steps = *game::StepsManager::instance;
+  Transform* entry = steps.stepUI->transform().Find(std::string(GetParam().screen) + "UI");
+  ASSERT_NE(entry, nullptr);
+  GameObject* screen = &entry->gameObject();
+  screen->SetActive(true);
+  Canvas::ForceUpdateCanvases();
+  auto box = [](Transform& t) {
+    auto c = static_cast<RectTransform&>(t).GetWorldCorners();
+    return std::array<Vec2, 2>{Vec2(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)),
+                               Vec2(std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y))};
+  };
+  auto overlap = [](const std::array<Vec2, 2>& a, const std::array<Vec2, 2>& b) {
+    return a[0].x < b[1].x && b[0].x < a[1].x && a[0].y < b[1].y && b[0].y < a[1].y;
+  };
+  Transform* hint = screen->transform().Find("Hint");
+  ASSERT_NE(hint, nullptr);
+  const auto hintBox = box(*hint);
+  Transform* row = screen->transform().Find("Choices");
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(overlap(hintBox, box(*row))) << "the hint is behind the row";
+  for (Button* b : screen->GetComponentsInChildren<Button>(true))
+    EXPECT_FALSE(overlap(hintBox, box(b->transform()))) << "the hint is under " << b->gameObject().name;
+  EXPECT_GT(hintBox[0].y, 0.0f);
+  EXPECT_LT(hintBox[1].y, float(Screen::height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HintClearOfTheRow,
+                         ::testing::Values(HintCase{"Coloring", kSprayAndPrintLevel},
+                                           HintCase{"Printing", kSprayAndPrintLevel},
+                                           HintCase{"PaintDress", 16}, HintCase{"Coloring2", 5}),
+                         [](const auto& info) { return std::string(info.param.screen); });
 
 }  // namespace
