@@ -282,6 +282,11 @@ game::Step& AddPrintingStep(const StepLists& lists) {
   }
   printing.groupSelectorParent = *row.panel;
   printing.UIAnimator = row.panel->gameObject().AddComponent<Animator>(PanelController());
+  // The instruction goes with the patterns while the roller rolls, and comes back with them.
+  if (auto* hint = dynamic_cast<RectTransform*>(ui.Find("Hint"))) {
+    hint->SetParent(row.panel, false);
+    hint->anchoredPosition = {0, kAboveTheButtons - 200.0f};  // the panel stands 200 up
+  }
   tb.painter->UIAnimator = printing.UIAnimator;
   printing.tipImage = WantedCard(ui);
   Button& undo = PillButton(ui, "Undo", "Undo", palette::lilac, {-200, 420});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -363,7 +364,15 @@ TEST_P(HintClearOfTheRow, TheHintIsNotUnderTheChoicesOrTheButtons) {
   auto overlap = [](const std::array<Vec2, 2>& a, const std::array<Vec2, 2>& b) {
     return a[0].x < b[1].x && b[0].x < a[1].x && a[0].y < b[1].y && b[0].y < a[1].y;
   };
-  Transform* hint = screen->transform().Find("Hint");
+  // Wherever it hangs (the print step's goes with its panel).
+  std::function<Transform*(Transform&)> findHint = [&](Transform& t) -> Transform* {
+    for (int i = 0; i < t.childCount(); ++i) {
+      if (t.GetChild(i).gameObject().name == "Hint") return &t.GetChild(i);
+      if (Transform* found = findHint(t.GetChild(i))) return found;
+    }
+    return nullptr;
+  };
+  Transform* hint = findHint(screen->transform());
   ASSERT_NE(hint, nullptr);
   const auto hintBox = box(*hint);
   Transform* row = screen->transform().Find("Choices");
