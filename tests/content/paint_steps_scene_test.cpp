@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/autoplay_style.h"
 #include "engine/core/objects.h"
 #include "engine/core/screen.h"
 #include "engine/paint/paint_surface.h"
@@ -83,6 +84,15 @@ Vec2 OnGarment(const GameObject& garment, Vec2 fraction) {
     hi = glm::max(hi, Vec2(s.x, s.y));
   }
   return lo + (hi - lo) * fraction;
+}
+
+// The garment the level's tools work on.
+GameObject* FirstGarmentOfTheLevel() {
+  game::GameManager* gm = game::GameManager::instance.get();
+  if (!gm) return nullptr;
+  for (const auto& g : gm->clothes)
+    if (GameObject* garment = g.get()) return garment;
+  return nullptr;
 }
 
 class PaintScene : public hemloft::testing::GameSceneFixture {
@@ -389,5 +399,70 @@ INSTANTIATE_TEST_SUITE_P(Screens, HintClearOfTheRow,
                                            HintCase{"Printing", kSprayAndPrintLevel},
                                            HintCase{"PaintDress", 16}, HintCase{"Coloring2", 5}),
                          [](const auto& info) { return std::string(info.param.screen); });
+
+// The bot, in both styles, plays each paint step to its end without standing still: within 90
+// seconds of play, with its work left on the garment.
+struct BotCase {
+  const char* name;
+  int level;
+  const char* step;
+  app::AutoplayStyle style;
+};
+void PrintTo(const BotCase& c, std::ostream* out) { *out << c.name; }
+
+class BotAtAPaintStep : public hemloft::testing::GameSceneFixture,
+                        public ::testing::WithParamInterface<BotCase> {
+ protected:
+  game::Step* Current() {
+    game::StepsManager* steps = game::StepsManager::instance.get();
+    return steps ? steps->GetCurrentStep() : nullptr;
+  }
+  void Frame() {
+    services.DeliverAll();
+    if (!hemloft::testing::PlayThriftShop(runner)) bot.BeforeFrame();
+    runner.Step();
+  }
+  app::AutoplayDriver bot{runner.engine(), 5, nullptr, GetParam().style};
+};
+
+TEST_P(BotAtAPaintStep, PlaysTheStepToItsEndWithinNinetySecondsAndLeavesItsWork) {
+  for (auto key : {game::keys::Cloth1Rack, game::keys::Cloth2Rack, game::keys::Cloth3Rack})
+    Prefs::SetInt(key, GetParam().level);
+  runner.engine().LoadSceneNow(1);
+  game::Step* step = nullptr;
+  for (int i = 0; i < 30000 && !step; ++i) {
+    if (game::Step* s = Current(); s && s->gameObject().name == GetParam().step) step = s;
+    else Frame();
+  }
+  ASSERT_NE(step, nullptr) << "no " << GetParam().step << " step";
+  Ref<game::Step> playing(*step);
+  const int kNinetySeconds = 90 * 60;
+  int frames = 0;
+  while (Current() == playing.get() && frames < kNinetySeconds) Frame(), ++frames;
+  EXPECT_LT(frames, kNinetySeconds) << "the step is still up after 90 s";
+
+  GameObject* garment = FirstGarmentOfTheLevel();
+  ASSERT_NE(garment, nullptr);
+  const std::string name = GetParam().step;
+  if (name == "Coloring2") {
+    EXPECT_TRUE(runner.logs().Contains("Color Done!"));
+  } else {
+    const int layer = name == "Coloring" ? kColorLayer : kPrintLayer;
+    EXPECT_GT(Painted(*garment->GetComponent<PaintSurface>()->layer(layer)), 0) << "nothing painted";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BotAtAPaintStep,
+    ::testing::Values(BotCase{"SprayAfterALineCutAsAPerson", kLineCutThenSprayLevel, "Coloring", app::AutoplayStyle::Person},
+                      BotCase{"SprayAfterALineCut", kLineCutThenSprayLevel, "Coloring", app::AutoplayStyle::Default},
+                      BotCase{"SprayAsAPerson", kSprayAndPrintLevel, "Coloring", app::AutoplayStyle::Person},
+                      BotCase{"PrintAsAPerson", kSprayAndPrintLevel, "Printing", app::AutoplayStyle::Person},
+                      BotCase{"Print", kSprayAndPrintLevel, "Printing", app::AutoplayStyle::Default},
+                      BotCase{"PaintOverAsAPerson", 16, "PaintDress", app::AutoplayStyle::Person},
+                      BotCase{"PaintOver", 16, "PaintDress", app::AutoplayStyle::Default},
+                      BotCase{"RecolourAsAPerson", 5, "Coloring2", app::AutoplayStyle::Person},
+                      BotCase{"Recolour", 5, "Coloring2", app::AutoplayStyle::Default}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
