@@ -20,6 +20,8 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
@@ -257,6 +259,38 @@ TEST_F(PaintScene, ThePaletteTakesATapAsSoonAsTheSprayStepOpensAfterAQuickFirstS
   EXPECT_EQ(wanted, coloring->correctIndex);
   TapAt(ButtonAt(*coloring, "Choices/Panel/Row/Buttons/Choice" + std::to_string(wanted)));
   EXPECT_EQ(coloring->currentIndex, wanted);
+}
+
+TEST_F(PaintScene, NothingUnseenTakesTheFingerOverTheGarmentAfterTheDaysVerdicts) {
+  // Resizing and steaming come first, and their verdicts show and fade over the garment.
+  runner.engine().LoadSceneNow(1);
+  game::Coloring* coloring = PlayUntil<game::Coloring>();
+  ASSERT_NE(coloring, nullptr) << "no colouring step";
+  runner.Step(120);
+  GameObject& garment = *coloring->objectsToAffect[0];
+  GameObject* badge = GameObject::Find("PlayerFeedback");
+  ASSERT_TRUE(badge && badge->activeInHierarchy()) << "no verdict was shown: the case is not played";
+
+  int unseen = 0;
+  std::string what;
+  for (float y = 0.1f; y < 1.0f; y += 0.05f)
+    for (float x = 0.1f; x < 1.0f; x += 0.05f) {
+      const Vec2 at = OnGarment(garment, {x, y});
+      if (!GarmentUnder(at, garment)) continue;
+      for (const RaycastResult& r : EventSystem::RaycastAll(at))
+        if (Graphic* g = r.graphic.get(); g && g->color.a < 0.05f) ++unseen, what = g->gameObject().name;
+    }
+  EXPECT_EQ(unseen, 0) << "an invisible " << what << " takes the finger over the garment";
+
+  // Where the badge was (its lower part lies on the chest), the gun comes under the finger.
+  const auto corners = static_cast<RectTransform&>(badge->transform()).GetWorldCorners();
+  const Vec2 where{(corners[0].x + corners[2].x) * 0.5f, corners[0].y + (corners[2].y - corners[0].y) * 0.2f};
+  ASSERT_TRUE(GarmentUnder(where, garment)) << "the badge is not over the garment";
+  runner.Press(where);
+  runner.Step(60);
+  const Vec3 tip = Camera::main()->WorldToScreenPoint(coloring->toolTarget->position());
+  EXPECT_LT(glm::distance(Vec2(tip.x, tip.y), where), float(Screen::width) * 0.02f);
+  runner.Release();
 }
 
 // A press and a drag from the middle of the garment on screen, by fractions of the screen (y up).
