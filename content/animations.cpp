@@ -18,9 +18,12 @@ void SetAlpha(GameObject& g, float a) {
   }
 }
 
+// A cover that fades away lets the finger through from its first frame: the screen under it is
+// already live, and an invisible cover left up until it is switched off would swallow taps.
 std::shared_ptr<const AnimationClip> AlphaClip(const char* name, float seconds, float from, float to) {
   return std::make_shared<AnimationClip>(name, seconds, false, [from, to](GameObject& g, float, float n) {
     SetAlpha(g, from + (to - from) * n);
+    if (auto* image = g.GetComponent<UIImage>()) image->raycastTarget = to > 0.0f;
   });
 }
 }  // namespace

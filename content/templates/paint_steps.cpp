@@ -20,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/sprites.h"
 #include "game/flow/game_manager.h"
+#include "game/styling/free_movement_drag.h"
 #include "game/tailoring/clothes_color_changer.h"
 #include "game/tailoring/color_changer.h"
 #include "game/tailoring/coloring.h"
@@ -98,6 +99,18 @@ Button& PillButton(RectTransform& parent, const std::string& name, const std::st
   return rect.gameObject().AddComponent<Button>();
 }
 
+// The step's instruction, lifted to sit on `bottom` (reference pixels up from the screen's
+// bottom edge), above the step's buttons: where every step screen has it, along the bottom, the
+// row of choices would hide it.
+void LiftHintAbove(RectTransform& ui, float bottom) {
+  auto* hint = dynamic_cast<RectTransform*>(ui.Find("Hint"));
+  if (!hint) return;
+  hint->anchorMin = hint->anchorMax = hint->pivot = {0.5f, 0.0f};
+  hint->anchoredPosition = {0, bottom};
+}
+// The top of the pill buttons over the row (at 420, 130 high), with a gap.
+constexpr float kAboveTheButtons = 570.0f;
+
 // The wish card: "She wants" and a swatch.
 UIImage& WantedCard(RectTransform& ui) {
   // Top left, clear of the face, as in the decoration step.
@@ -150,6 +163,8 @@ game::Step& AddColoringStep(const StepLists& lists) {
   RectTransform& ui = LastEntry(lists);
   ToolRig rig = AddToolRig(coloring, "SprayGun", SprayGunMesh());
   rig.tool->transform().localScale = Vec3(1.2f);
+  rig.drag->followPointer = true;  // the gun sprays what is under the finger
+  LiftHintAbove(ui, kAboveTheButtons);
 
   GameObject& cup = Model("Cup", rig.tool->transform(), SprayCupMesh());
   coloring.toolRenderer = *cup.GetComponent<Renderer>();
@@ -215,6 +230,8 @@ game::Step& AddPrintingStep(const StepLists& lists) {
   RectTransform& ui = LastEntry(lists);
   ToolRig rig = AddToolRig(printing, "Roller", RollerFrameMesh());
   rig.tool->transform().localScale = Vec3(1.2f);
+  rig.drag->followPointer = true;  // the roller prints what is under the finger
+  LiftHintAbove(ui, kAboveTheButtons);
 
   GameObject& drum = GameObject::Create("Drum", &rig.tool->transform());
   drum.AddComponent<MeshFilter>().sharedMesh = RollerDrumMesh();
@@ -265,6 +282,11 @@ game::Step& AddPrintingStep(const StepLists& lists) {
   }
   printing.groupSelectorParent = *row.panel;
   printing.UIAnimator = row.panel->gameObject().AddComponent<Animator>(PanelController());
+  // The instruction goes with the patterns while the roller rolls, and comes back with them.
+  if (auto* hint = dynamic_cast<RectTransform*>(ui.Find("Hint"))) {
+    hint->SetParent(row.panel, false);
+    hint->anchoredPosition = {0, kAboveTheButtons - 200.0f};  // the panel stands 200 up
+  }
   tb.painter->UIAnimator = printing.UIAnimator;
   printing.tipImage = WantedCard(ui);
   Button& undo = PillButton(ui, "Undo", "Undo", palette::lilac, {-200, 420});
@@ -293,6 +315,7 @@ game::Step& AddPaintDressStep(const StepLists& lists) {
   GameObject& stepObject = AddStepSlot(lists, "PaintDress", f.from, f.at, "Pick a pattern and paint it on");
   auto& paint = stepObject.AddComponent<game::PaintDress>();
   RectTransform& ui = LastEntry(lists);
+  LiftHintAbove(ui, kAboveTheButtons + 110.0f);  // its confirm button rides on the panel, higher
 
   GameObject& ray = GameObject::Create("PointerRay", &stepObject.transform());
   auto& brush = ray.AddComponent<SpherePainter>();
@@ -389,6 +412,7 @@ game::Step& AddColorPartsStep(const StepLists& lists, Transform& model) {
   GameObject& stepObject = AddStepSlot(lists, "Coloring2", from, at, "Give each piece the colour she wants");
   auto& step = stepObject.AddComponent<game::ClothesColorChanger>();
   RectTransform& ui = LastEntry(lists);
+  LiftHintAbove(ui, kAboveTheButtons);
   // The parts live on the model; their colour stays on the garments after the step.
   GameObject& parts = GameObject::Create("ColorParts", &model);
   step.colorChangerParent = parts.transform();

@@ -82,7 +82,9 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   RectTransform& band = MakeRect("FeedbackZones", canvas, {0.5f, 0.0f}, {0, 640}, {760, 70});
   for (const Zone& z : zones) {
     RectTransform& rect = MakeRect(z.name, band, {0.5f, 0.5f}, {z.x, 0}, {z.width, 70});
-    AddImage(rect, Sprites::RoundedRect(35), z.color);
+    // Shown only: a band that has faded out stays up until the next verdict, and must not take
+    // the finger from the tools under it.
+    AddImage(rect, Sprites::RoundedRect(35), z.color).raycastTarget = false;
     rect.gameObject().AddComponent<Animator>(ZoneController());
     rect.gameObject().SetActive(false);
     gm.*(z.field) = rect.gameObject();
@@ -90,11 +92,13 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   gauge.gameObject().SetActive(false);
 
   // The verdict badge in the middle of the screen.
+  // Like the bands, it only shows: faded out, it stays up over the garment until the next verdict.
   RectTransform& badge = MakeRect("PlayerFeedback", canvas, {0.5f, 0.5f}, {0, 260}, {300, 300});
-  AddImage(badge, Sprites::Circle(256), Color(1, 1, 1, 1));
+  AddImage(badge, Sprites::Circle(256), Color(1, 1, 1, 1)).raycastTarget = false;
   RectTransform& mark = MakeRect("Mark", badge, {0.5f, 0.5f}, {0, 0}, {220, 220});
   auto positive = Sprites::CheckMark(128);
   UIImage& markImage = AddImage(mark, positive, palette::ink);
+  markImage.raycastTarget = false;
   badge.gameObject().AddComponent<Animator>(BadgeController());
   badge.gameObject().SetActive(false);
   gm.playerFeedback = badge.gameObject();

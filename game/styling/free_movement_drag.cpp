@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 
 namespace game {
@@ -39,6 +40,29 @@ void FreeMovementDrag::SetMinMax(int index) {
   xPosMinMax = XpositionsMinMax[size_t(index)];
 }
 
+void FreeMovementDrag::PlaceUnderPointer(Transform& model, const Vec3& pointer) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  const Ray ray = camera->ScreenPointToRay(pointer);
+  // In the parent's space, where the depth plane and the clamp ranges live.
+  const Transform* parent = model.parent();
+  const Vec3 from = parent ? parent->InverseTransformPoint(ray.origin) : ray.origin;
+  const Vec3 along = parent ? parent->InverseTransformPoint(ray.origin + ray.direction) - from : ray.direction;
+  if (std::fabs(along.z) < 1e-6f) return;  // a ray along the plane never crosses it
+  const float t = (model.localPosition.z - from.z) / along.z;
+  if (!(t > 0.0f)) return;  // the plane is behind the camera
+  const Vec3 at = from + along * t;
+  model.localPosition = {at.x, at.y, model.localPosition.z};
+}
+
+void FreeMovementDrag::FaceFromCamera(Transform& model) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  const Vec3 forward = model.position() - camera->transform().position();
+  if (!(glm::length(forward) > 1e-6f)) return;
+  model.SetRotation(QuatLookRotation(glm::normalize(forward), Vec3(0, 1, 0)));
+}
+
 void FreeMovementDrag::Update() {
   if (PointerOverUI()) {
     mouseDelta = Vec3(0.0f);
@@ -58,15 +82,22 @@ void FreeMovementDrag::Update() {
 
   Transform* model = modelToReposition.get();
   if (!model) return;
-  // The fixed step, not the frame time: the tool moves by the finger's travel, whatever the rate.
-  const Vec3 move = Time::fixedDeltaTime *
-                    (Vec3(1, 0, 0) * mouseDelta.x * XMovementSpeed + Vec3(0, 1, 0) * mouseDelta.y * YMovementSpeed) *
-                    0.07f;
-  model->SetPosition(model->position() + move);
+  if (!followPointer) {
+    // The fixed step, not the frame time: the tool moves by the finger's travel, whatever the rate.
+    const Vec3 move = Time::fixedDeltaTime *
+                      (Vec3(1, 0, 0) * mouseDelta.x * XMovementSpeed + Vec3(0, 1, 0) * mouseDelta.y * YMovementSpeed) *
+                      0.07f;
+    model->SetPosition(model->position() + move);
+  } else if (isDragging) {
+    PlaceUnderPointer(*model, pointer);
+  }
   Vec3 local = model->localPosition;
   local.x = Mathf::Clamp(local.x, std::min(xPosMinMax.x, xPosMinMax.y), std::max(xPosMinMax.x, xPosMinMax.y));
   local.y = Mathf::Clamp(local.y, std::min(yPosMinMax.x, yPosMinMax.y), std::max(yPosMinMax.x, yPosMinMax.y));
   model->localPosition = local;
+  // Facing from the camera after the clamp: at the edge of its area the tool stays on what is
+  // drawn there rather than on a point beside the finger's line.
+  if (followPointer && isDragging) FaceFromCamera(*model);
 
   if (lookAtRaycast) {
     RaycastHit hit;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "engine/core/headless_runner.h"
 #include "engine/core/objects.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
@@ -122,6 +124,82 @@ TEST_F(DragTest, TiltsTheModelToLieOnTheSurfaceAhead) {
   // The wall's face seen from the tool points back at it; the model's up goes into the wall.
   const Vec3 into = wall.transform().forward();
   EXPECT_NEAR(glm::dot(model.up(), into), 1.0f, 1e-3f);
+}
+
+// With followPointer: a camera in front of a wall, the tool's plane between them, the rig
+// shifted so the plane and the limits are the parent's.
+class FollowPointerTest : public DragTest {
+ protected:
+  void SetUp() override {
+    DragTest::SetUp();
+    GameObject& cam = GameObject::Create("Camera");
+    cam.tag = "MainCamera";
+    camera = &cam.AddComponent<Camera>();
+    camera->fieldOfView = 45.0f;
+    cam.transform().SetPosition({5.3f, 5.2f, -2.0f});
+    cam.transform().LookAt({5.0f, 5.0f, 0.0f});
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().localPosition = {5, 5, 0.5f};
+    wall.AddComponent<BoxCollider>().size = Vec3(10, 10, 0.1f);
+    tool->localPosition = {0.0f, 0.0f, -0.6f};
+    drag->followPointer = true;
+    drag->SetMinMax(0);
+    runner.Step();
+  }
+  // Where the wall is hit along the tool's forward, on screen.
+  std::optional<Vec2> HitOnScreen() {
+    RaycastHit hit;
+    if (!Physics::Raycast(Ray{tool->position(), tool->forward()}, hit, 100.0f)) return std::nullopt;
+    const Vec3 s = camera->WorldToScreenPoint(hit.point);
+    return Vec2(s.x, s.y);
+  }
+  Camera* camera = nullptr;
+};
+
+TEST_F(FollowPointerTest, TheToolsRayMeetsWhatIsDrawnUnderTheFingerAlongTheDrag) {
+  // Far from where the tool rests, then on across the screen: it comes under the finger at once
+  // and stays there, on its own depth plane.
+  const Vec2 from{300, 1400}, to{800, 500};
+  runner.Press(from);
+  runner.Step();
+  for (int i = 0; i <= 12; ++i) {
+    const Vec2 finger = from + (to - from) * (float(i) / 12.0f);
+    runner.MoveTo(finger);
+    runner.Step();
+    const std::optional<Vec2> hit = HitOnScreen();
+    ASSERT_TRUE(hit.has_value()) << "frame " << i;
+    EXPECT_NEAR(glm::distance(*hit, finger), 0.0f, 1.0f) << "frame " << i;
+    EXPECT_NEAR(tool->localPosition.z, -0.6f, 1e-4f);
+  }
+  runner.Release();
+  runner.Step();
+  const Vec3 left = tool->position();
+  runner.MoveTo({100, 100});  // the finger is up: the tool stays
+  runner.Step();
+  EXPECT_EQ(tool->position(), left);
+}
+
+TEST_F(FollowPointerTest, AtTheEdgeOfItsRangeTheToolStaysOnWhatIsDrawnThere) {
+  drag->SetMinMax(1);
+  Drag({540, 960}, {1060, 1900}, 10);  // far up and right of the narrow range
+  EXPECT_NEAR(tool->localPosition.x, 0.05f, 1e-4f);
+  EXPECT_NEAR(tool->localPosition.y, 0.1f, 1e-4f);
+  // It looks away from the camera, so its ray lands where the tool itself is drawn.
+  const std::optional<Vec2> hit = HitOnScreen();
+  ASSERT_TRUE(hit.has_value());
+  const Vec3 drawn = camera->WorldToScreenPoint(tool->position());
+  EXPECT_NEAR(glm::distance(*hit, Vec2(drawn.x, drawn.y)), 0.0f, 1.0f);
+}
+
+TEST_F(FollowPointerTest, AFingerPressedOnTheUIDoesNotBringTheTool) {
+  Canvas& canvas = ui_test::MakeCanvas();
+  GameObject& strip = ui_test::Fill("Strip", canvas.transform());
+  ui_test::RT(strip).anchorMax = {1.0f, 0.1f};  // a row along the bottom
+  strip.AddComponent<UIImage>();
+  runner.Step();
+  const Vec3 before = tool->position();
+  Drag({540, 100}, {700, 1200}, 10);  // from the row up over the wall
+  EXPECT_EQ(tool->position(), before);
 }
 
 // --- ObjectSnapper ----------------------------------------------------------------------------
