@@ -82,7 +82,9 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   RectTransform& band = MakeRect("FeedbackZones", canvas, {0.5f, 0.0f}, {0, 640}, {760, 70});
   for (const Zone& z : zones) {
     RectTransform& rect = MakeRect(z.name, band, {0.5f, 0.5f}, {z.x, 0}, {z.width, 70});
-    AddImage(rect, Sprites::RoundedRect(35), z.color);
+    // A highlight fades out but stays shown, over whatever the next step puts there: it must
+    // never take a tap.
+    AddImage(rect, Sprites::RoundedRect(35), z.color).raycastTarget = false;
     rect.gameObject().AddComponent<Animator>(ZoneController());
     rect.gameObject().SetActive(false);
     gm.*(z.field) = rect.gameObject();
@@ -91,10 +93,12 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
 
   // The verdict badge in the middle of the screen.
   RectTransform& badge = MakeRect("PlayerFeedback", canvas, {0.5f, 0.5f}, {0, 260}, {300, 300});
-  AddImage(badge, Sprites::Circle(256), Color(1, 1, 1, 1));
+  // Like the highlights, the faded badge stays over the model: it takes no taps or drags.
+  AddImage(badge, Sprites::Circle(256), Color(1, 1, 1, 1)).raycastTarget = false;
   RectTransform& mark = MakeRect("Mark", badge, {0.5f, 0.5f}, {0, 0}, {220, 220});
   auto positive = Sprites::CheckMark(128);
   UIImage& markImage = AddImage(mark, positive, palette::ink);
+  markImage.raycastTarget = false;
   badge.gameObject().AddComponent<Animator>(BadgeController());
   badge.gameObject().SetActive(false);
   gm.playerFeedback = badge.gameObject();
