@@ -117,7 +117,7 @@ void CustomizeStep::FrameGarmentAboveSheet(VirtualCamera& camera, const CustomSt
   float sheetTop = 0.0f;
   for (const Vec3& corner : sheetRect->GetWorldCorners()) sheetTop = std::max(sheetTop, corner.y);
   FramingBand band;
-  band.bottom = sheetTop / float(Screen::height) + 0.03f;
+  band.bottom = sheetTop / float(Screen::height) + 0.04f;
   band.top = 1.0f - framedTopClearance;
   band.side = framedSideClearance;
   if (band.top - band.bottom < 0.1f) return;  // no room above this sheet: the authored shot stays

@@ -51,7 +51,7 @@ class CustomizeStep : public OutfitStylingStep, public GarmentOptionTarget {
   // screen's height clear of the top (the pause and balance buttons) and of its width clear of
   // each side (the turning arrows). Not in the shop, whose cameras are its own.
   bool frameGarments = true;
-  float framedTopClearance = 0.1f, framedSideClearance = 0.12f;
+  float framedTopClearance = 0.12f, framedSideClearance = 0.17f;
   bool allowButtonRotate = true;
   engine::Ref<engine::GameObject> rotateButtonTrigger;
   // Option groups: child i is option i with its ItemLockedState.
