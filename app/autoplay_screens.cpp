@@ -48,6 +48,7 @@ class CharacterChoicePlayer : public StepPlayer {
       chose_ = false;
       return false;
     }
+    if (ctx.person()) return AsPerson(*gm, *panel, ctx);
     // Now and then a new player tries another free character before closing the choice.
     if (!chose_) {
       chose_ = true;
@@ -73,6 +74,41 @@ class CharacterChoicePlayer : public StepPlayer {
   }
 
  private:
+  // From what the panel shows: a look at the characters, now and then a tap on another one that
+  // shows no padlock and no tick, a look at her while the screen changes behind, then Done.
+  bool AsPerson(game::GameManager& gm, GameObject& panel, AutoplayContext& ctx) {
+    if (!chose_) {
+      chose_ = true;
+      ctx.pointer.Wait(ctx.Between(30, 60));
+      if (ctx.Chance(0.4) && gm.character) {
+        std::vector<Vec2> offered;
+        Transform& toggles = gm.character->transform();
+        for (int i = 0; i < toggles.childCount(); ++i) {
+          Transform& slot = toggles.GetChild(i);
+          auto* toggle = slot.GetComponent<Toggle>();
+          Transform* lock = slot.Find("Lock");
+          if (!toggle || toggle->isOn || (lock && lock->gameObject().activeInHierarchy())) continue;
+          if (auto p = ctx.PressOn(toggle)) offered.push_back(*p);
+        }
+        if (!offered.empty()) {
+          ctx.TapChoice(offered[size_t(ctx.Between(0, int(offered.size()) - 1))]);
+          ctx.pointer.Wait(ctx.Between(130, 170));  // the street changes to her behind the panel
+          return true;
+        }
+      }
+      return true;
+    }
+    for (Button* b : panel.GetComponentsInChildren<Button>())
+      if (b->gameObject().name == "Close")
+        if (auto p = ctx.PressOn(b)) {
+          ctx.TapChoice(*p);
+          ctx.pointer.Wait(ctx.Between(20, 45));
+          return true;
+        }
+    ctx.waitFrames = 10;
+    return true;
+  }
+
   bool chose_ = false;
 };
 

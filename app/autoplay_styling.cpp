@@ -1,9 +1,19 @@
 // The bot at the styling sub-steps: it turns the model now and then, taps a few options (free
 // ones mostly, sometimes a locked one it may not afford, sometimes one a rewarded video opens),
-// and finishes through Done, or through the overview's Next.
+// and finishes through Done, or through the overview's Next. In the person style it goes by what
+// the sheet shows (the padlocks and play badges drawn on the options), taps the drawn options at
+// their visible centre, holds a drawn arrow or drags on the model where nothing covers her, and
+// moves at a hand's pace.
+
+#include <algorithm>
 
 #include "app/autoplay.h"
 #include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -44,6 +54,52 @@ Button* ButtonNamed(Transform* under, std::string_view name) {
   return t ? t->GetComponent<Button>() : nullptr;
 }
 
+bool OnScreen(Vec2 p) { return p.x > 0 && p.y > 0 && p.x < float(Screen::width) && p.y < float(Screen::height); }
+
+// Where a finger presses a drawn widget that is no button (a turning arrow): its visible centre,
+// aimed, when it shows and nothing else is drawn over that spot.
+std::optional<Vec2> DrawnPoint(AutoplayContext& ctx, Transform* widget) {
+  auto* rect = dynamic_cast<RectTransform*>(widget);
+  if (!rect || !rect->gameObject().activeInHierarchy()) return std::nullopt;
+  if (CanvasGroup::Effective(rect->gameObject()).alpha < 0.05f) return std::nullopt;
+  const auto c = rect->GetWorldCorners();
+  const Vec2 at = ctx.Aim({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+  if (!OnScreen(at)) return std::nullopt;
+  const std::vector<RaycastResult> hits = EventSystem::RaycastAll(at);
+  if (hits.empty() || !hits.front().gameObject || !hits.front().gameObject->transform().IsChildOf(*rect))
+    return std::nullopt;
+  return at;
+}
+
+// Nothing the eye sees lies over this spot: no widget, or only a clear one (the surface that
+// takes drags on the model).
+bool Uncovered(Vec2 at) {
+  const std::vector<RaycastResult> hits = EventSystem::RaycastAll(at);
+  if (hits.empty()) return true;
+  const Graphic* g = hits.front().graphic.get();
+  return g && g->color.a < 0.05f;
+}
+
+// A spot on the model where she shows and nothing covers her: the middle of the garment being
+// styled, or of her body from the waist up and down.
+std::optional<Vec2> ModelPoint(AutoplayContext& ctx, game::CustomizeStep& step) {
+  Camera* camera = Camera::main();
+  Transform* model = step.charModel.get();
+  if (!camera || !model) return std::nullopt;
+  std::vector<Vec3> candidates;
+  if (step.currentState >= 1 && step.currentState <= 3)
+    if (Transform* garment = step.targetModel.get())
+      if (auto* r = garment->GetComponent<Renderer>()) candidates.push_back(r->bounds().center);
+  for (float h : {1.0f, 0.7f, 1.3f, 0.4f, 1.55f, 0.15f}) candidates.push_back(model->TransformPoint({0.0f, h, 0.0f}));
+  for (const Vec3& w : candidates) {
+    const Vec3 s = camera->WorldToScreenPoint(w);
+    if (s.z <= 0.0f) continue;
+    const Vec2 at = ctx.Aim({s.x, s.y});
+    if (OnScreen(at) && Uncovered(at)) return at;
+  }
+  return std::nullopt;
+}
+
 class StylingPlayer : public StepPlayer {
  public:
   bool Play(game::Step* step, AutoplayContext& ctx) override {
@@ -65,9 +121,10 @@ class StylingPlayer : public StepPlayer {
     Transform* next = styling->nextStepButton.get();
     // The overview: the finishing button.
     if (next && next->gameObject().activeInHierarchy()) {
-      if (auto p = PressablePoint(next->GetComponent<Button>())) {
+      if (auto p = Press(ctx, next->GetComponent<Button>())) {
         finished_ = true;
-        ctx.pointer.Tap(*p).Wait(ctx.Between(20, 40));
+        Tap(ctx, *p);
+        ctx.pointer.Wait(ctx.Between(20, 40));
         return true;
       }
       ctx.waitFrames = 10;
@@ -84,7 +141,8 @@ class StylingPlayer : public StepPlayer {
       GameObject* colours = ActiveSheetGroup(*styling, true);
       GameObject* group = colours && colours != textures && ctx.Chance(0.5) ? colours : textures;
       if (auto p = PickOption(*group, ctx)) {
-        ctx.pointer.Tap(*p).Wait(ctx.Between(30, 60));
+        Tap(ctx, *p);
+        ctx.pointer.Wait(ctx.Between(30, 60));
         return true;
       }
     }
@@ -92,27 +150,43 @@ class StylingPlayer : public StepPlayer {
   }
 
  private:
-  // Free options mostly; sometimes a priced one (affordable or not) or a rewarded one.
+  // Where to press a button: exactly where the game listens, or, for a person, its visible
+  // centre when it is drawn uncovered.
+  static std::optional<Vec2> Press(AutoplayContext& ctx, Selectable* button) {
+    return ctx.person() ? ctx.PressOn(button) : PressablePoint(button);
+  }
+  // A tap on a choice: a person moves there at a hand's pace and now and then misses first.
+  static void Tap(AutoplayContext& ctx, Vec2 at) {
+    if (ctx.person()) ctx.TapChoice(at);
+    else ctx.pointer.Tap(at);
+  }
+
+  // Free options mostly; sometimes a priced one (affordable or not) or a rewarded one. A person
+  // tells them apart by the padlock and the play badge drawn on them.
   std::optional<Vec2> PickOption(GameObject& group, AutoplayContext& ctx) {
-    std::vector<Toggle*> free, priced, rewarded;
+    std::vector<Vec2> free, priced, rewarded;
     Transform& t = group.transform();
     for (int i = 0; i < t.childCount(); ++i) {
       auto* lock = t.GetChild(i).GetComponent<game::ItemLockedState>();
       auto* toggle = t.GetChild(i).GetComponent<Toggle>();
-      if (!lock || !toggle || !PressablePoint(toggle)) continue;
-      (!lock->LockedState() ? free : lock->isRewarded ? rewarded : priced).push_back(toggle);
+      if (!lock || !toggle) continue;
+      const std::optional<Vec2> p = Press(ctx, toggle);
+      if (!p) continue;
+      const bool locked = ctx.person() ? lock->lockedObj && lock->lockedObj->activeInHierarchy() : lock->LockedState();
+      (!locked ? free : lock->isRewarded ? rewarded : priced).push_back(*p);
     }
     const double roll = ctx.Between(0.0f, 1.0f);
-    std::vector<Toggle*>* from = roll < 0.2 && !priced.empty() ? &priced : roll < 0.27 && !rewarded.empty() ? &rewarded : &free;
+    std::vector<Vec2>* from = roll < 0.2 && !priced.empty() ? &priced : roll < 0.27 && !rewarded.empty() ? &rewarded : &free;
     if (from->empty()) from = &free;
     if (from->empty()) return std::nullopt;
-    return PressablePoint((*from)[size_t(ctx.Between(0, int(from->size()) - 1))]);
+    return (*from)[size_t(ctx.Between(0, int(from->size()) - 1))];
   }
 
   bool TurnModel(game::CustomizeStep& step, AutoplayContext& ctx) {
     Transform* ui = nullptr;
     if (Transform* bar = step.customizeTopBarUI.get()) ui = bar->parent();
     if (!ui) return false;
+    if (ctx.person()) return TurnAsPerson(step, *ui, ctx);
     if (ctx.Chance(0.5)) {
       const float y = Screen::height * 0.62f;
       const bool right = ctx.Chance(0.5);
@@ -126,6 +200,32 @@ class StylingPlayer : public StepPlayer {
     auto c = rect->GetWorldCorners();
     const Vec2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
     ctx.pointer.Press(at).Hold(ctx.Between(20, 50)).Release().Wait(ctx.Between(15, 30));
+    return true;
+  }
+
+  // A person holds an arrow a while, or drags across the model from a spot where she shows.
+  bool TurnAsPerson(game::CustomizeStep& step, Transform& ui, AutoplayContext& ctx) {
+    if (ctx.Chance(0.5)) {
+      if (auto p = DrawnPoint(ctx, ui.Find(ctx.Chance(0.5) ? "RotateRight" : "RotateLeft"))) {
+        ctx.pointer.MoveTo(*p, ctx.HandFrames(ctx.pointer.position(), *p))
+            .Press(*p)
+            .Hold(ctx.Between(30, 100))
+            .Release()
+            .Wait(ctx.Between(20, 40));
+        return true;
+      }
+    }
+    const std::optional<Vec2> from = ModelPoint(ctx, step);
+    if (!from) return false;
+    const float reach = float(Screen::width) * ctx.Between(0.15f, 0.3f) * (ctx.Chance(0.5) ? 1.0f : -1.0f);
+    const Vec2 to(std::clamp(from->x + reach, 4.0f, float(Screen::width) - 4.0f), from->y + ctx.Between(-6.0f, 6.0f));
+    ctx.pointer.MoveTo(*from, ctx.HandFrames(ctx.pointer.position(), *from))
+        .Press(*from)
+        .Hold(ctx.Between(3, 8))
+        .MoveTo(to, ctx.HandFrames(*from, to))
+        .Hold(ctx.Between(5, 25))
+        .Release()
+        .Wait(ctx.Between(20, 40));
     return true;
   }
 
@@ -153,9 +253,10 @@ class StylingPlayer : public StepPlayer {
       Transform* bar = step.customizeTopBarUI.get();
       Button* target = taps_ < plan_ && bar && bar->childCount() > 0 ? bar->GetChild(0).GetComponent<Button>()
                                                                      : next->GetComponent<Button>();
-      if (auto p = PressablePoint(target)) {
+      if (auto p = Press(ctx, target)) {
         finished_ = target == next->GetComponent<Button>();
-        ctx.pointer.Tap(*p).Wait(ctx.Between(25, 45));
+        Tap(ctx, *p);
+        ctx.pointer.Wait(ctx.Between(25, 45));
       } else {
         ctx.waitFrames = 10;
       }
@@ -166,17 +267,30 @@ class StylingPlayer : public StepPlayer {
       return true;
     }
     if (ctx.Chance(0.1)) {
-      const float y = Screen::height * 0.62f;
-      const bool right = ctx.Chance(0.5);
-      ctx.pointer.Swipe({Screen::width * (right ? 0.35f : 0.65f), y}, {Screen::width * (right ? 0.65f : 0.35f), y}, 20)
-          .Wait(ctx.Between(20, 40));
-      return true;
+      if (ctx.person()) {
+        if (Transform* u = step.customizeUI.get())
+          if (auto p = DrawnPoint(ctx, u->Find(ctx.Chance(0.5) ? "RotateRight" : "RotateLeft"))) {
+            ctx.pointer.MoveTo(*p, ctx.HandFrames(ctx.pointer.position(), *p))
+                .Press(*p)
+                .Hold(ctx.Between(30, 90))
+                .Release()
+                .Wait(ctx.Between(20, 40));
+            return true;
+          }
+      } else {
+        const float y = Screen::height * 0.62f;
+        const bool right = ctx.Chance(0.5);
+        ctx.pointer.Swipe({Screen::width * (right ? 0.35f : 0.65f), y}, {Screen::width * (right ? 0.65f : 0.35f), y}, 20)
+            .Wait(ctx.Between(20, 40));
+        return true;
+      }
     }
     if (taps_ < plan_) {
       GameObject& group = taps_ == 0 ? fabrics->gameObject() : colours->gameObject();
       ++taps_;
       if (auto p = PickOption(group, ctx)) {
-        ctx.pointer.Tap(*p).Wait(ctx.Between(30, 60));
+        Tap(ctx, *p);
+        ctx.pointer.Wait(ctx.Between(30, 60));
         return true;
       }
     }
@@ -188,9 +302,10 @@ class StylingPlayer : public StepPlayer {
     Transform* sheet = row.parent();
     while (sheet && !sheet->Find("Done")) sheet = sheet->parent();
     Button* target = ButtonNamed(sheet, ctx.Chance(0.2) ? "Back" : "Done");
-    if (auto p = PressablePoint(target)) {
+    if (auto p = Press(ctx, target)) {
       if (target->gameObject().name == "Done") finished_ = true;
-      ctx.pointer.Tap(*p).Wait(ctx.Between(25, 45));
+      Tap(ctx, *p);
+      ctx.pointer.Wait(ctx.Between(25, 45));
     } else {
       ctx.waitFrames = 10;
     }

@@ -54,6 +54,25 @@ std::shared_ptr<const AnimatorController> TransitionController() {
 
 namespace {
 
+// The part of the model's turn the idle sway added, so each frame adds only the change: a turn
+// given by someone else (the styling steps' arrows and drag) stays. After a pose, which sets the
+// whole rotation, the idle stands her facing front again.
+class IdleSwayTurn : public Component {
+ public:
+  float degrees = 0.0f;
+  bool posed = false;
+};
+
+IdleSwayTurn& SwayTurnOf(GameObject& g) {
+  auto* turn = g.GetComponent<IdleSwayTurn>();
+  return turn ? *turn : g.AddComponent<IdleSwayTurn>();
+}
+
+void SetPoseAngles(GameObject& g, const Vec3& euler) {
+  g.transform().SetLocalEulerAngles(euler);
+  SwayTurnOf(g).posed = true;
+}
+
 // The photo poses (held until the next one) and the reactions of the recap.
 void AddPhotoStates(AnimatorController& c) {
   // Turn about y, lean to the side and the hop of each pose, in degrees and metres.
@@ -64,7 +83,7 @@ void AddPhotoStates(AnimatorController& c) {
     c.AddState(state, std::make_shared<AnimationClip>(state, 1.5f, true, [p](GameObject& g, float, float n) {
       // Settles into the pose and breathes a little while it is held.
       const float breathe = 1.5f * std::sin(n * 6.2831853f);
-      g.transform().SetLocalEulerAngles({0.0f, p.x + breathe, p.y});
+      SetPoseAngles(g, {0.0f, p.x + breathe, p.y});
       Vec3 pos = g.transform().localPosition;
       pos.y = p.z;
       g.transform().localPosition = pos;
@@ -74,7 +93,7 @@ void AddPhotoStates(AnimatorController& c) {
   for (int i = 0; i < 6; ++i) c.AddAnyStateTransition("Happy").If("happy_" + std::to_string(i));
   for (int i = 0; i < 3; ++i) c.AddAnyStateTransition("Happy").If("happy2_" + std::to_string(i));
   c.AddState("Sad", std::make_shared<AnimationClip>("Sad", 1.2f, false, [](GameObject& g, float, float n) {
-    g.transform().SetLocalEulerAngles({6.0f * std::sin(n * 3.14159265f), 0.0f, 0.0f});
+    SetPoseAngles(g, {6.0f * std::sin(n * 3.14159265f), 0.0f, 0.0f});
   }));
   c.AddAnyStateTransition("Sad").If("cry");
   c.AddTransition("Sad", "Idle").ExitTime(1.0f);
@@ -85,9 +104,14 @@ void AddPhotoStates(AnimatorController& c) {
 std::shared_ptr<const AnimatorController> CharacterController() {
   static auto controller = [] {
     auto c = std::make_shared<AnimatorController>("Character");
-    // The idle sways the model gently about its vertical axis.
+    // The idle sways the model gently about her vertical axis, on top of however she is turned.
     c->AddState("Idle", std::make_shared<AnimationClip>("Idle", 4.0f, true, [](GameObject& g, float, float n) {
-      g.transform().SetLocalEulerAngles({0.0f, 4.0f * std::sin(n * 6.2831853f), 0.0f});
+      IdleSwayTurn& turn = SwayTurnOf(g);
+      const float sway = 4.0f * std::sin(n * 6.2831853f);
+      if (turn.posed) g.transform().SetLocalEulerAngles({0.0f, sway, 0.0f});
+      else g.transform().Rotate(Vec3(0, 1, 0), sway - turn.degrees);
+      turn.degrees = sway;
+      turn.posed = false;
     }));
     c->AddState("Happy", std::make_shared<AnimationClip>("Happy", 0.6f, false, [](GameObject& g, float, float n) {
       Vec3 p = g.transform().localPosition;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "content/art/canvas.h"
 #include "content/art/character_parts.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "game/character/check_on.h"
+#include "game/character/player_character.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
 #include "game/flow/game_manager.h"
@@ -108,8 +111,17 @@ Toggle& CharacterToggle(Transform& parent, int index, game::Checkmark& check) {
 }  // namespace
 
 CharacterLook LookOfCharacter(int character) {
-  const int hair = character + 2;
-  return {character + 1, character + 1, ((hair - 1) % kHairCount + kHairCount) % kHairCount + 1};
+  return {character + 1, character + 1, game::PlayerCharacter::OwnHair(character)};
+}
+
+std::shared_ptr<Sprite> PlayerAvatarSprite() {
+  const game::CharacterBuild look = game::PlayerCharacter::Look();
+  const int character = game::PlayerCharacter::Character();
+  static std::map<std::tuple<int, int, int>, std::shared_ptr<Sprite>> made;
+  auto& sprite = made[{look.headType, look.skinType, look.hairType}];
+  if (!sprite)
+    sprite = Sprite::Create(CharacterPortrait(look.headType, look.skinType, look.hairType, kBackdrops[character], 192));
+  return sprite;
 }
 
 AvatarPanel BuildAvatarPanel(Transform& canvas) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 class Button;
+struct Sprite;
 }
 
 namespace content {
@@ -12,11 +15,14 @@ namespace content {
 inline constexpr int kCharacterCount = 8;
 
 // How character i looks: head and skin i + 1, hair i + 2, taken into the seven styles the way
-// the character builder takes a value past the last style.
+// the character builder takes a value past the last style (the game's own hair of character i).
 struct CharacterLook {
   int head = 1, skin = 1, hair = 1;
 };
 CharacterLook LookOfCharacter(int character);
+
+// The player's avatar: her character's portrait with the hair she wears now.
+std::shared_ptr<engine::Sprite> PlayerAvatarSprite();
 
 // The character choice: a round portrait toggle per character. `character` holds the toggles
 // (child i = character i, each with its lock badge); its great-grandparent, `panel`, carries the

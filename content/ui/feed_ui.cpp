@@ -1,6 +1,7 @@
 #include "content/ui/feed_ui.h"
 
 #include "content/art/social_art.h"
+#include "content/ui/avatar_panel.h"
 #include "content/ui/ui_builder.h"
 #include "engine/core/objects.h"
 #include "engine/ui/grid_layout_group.h"
@@ -98,6 +99,7 @@ FeedUI BuildFeedUI() {
   auto& username = profile.gameObject().AddComponent<game::GalleryUsername>();
   username.tmp = name;
   username.icons = AvatarSprites();
+  username.avatar = &PlayerAvatarSprite;
   username.icon = avatar;
 
   // The name field: type a name, Return to keep it.

@@ -1,6 +1,7 @@
 #include "content/ui/recap_ui.h"
 
 #include "content/art/social_art.h"
+#include "content/ui/avatar_panel.h"
 #include "content/templates/templates.h"
 #include "content/ui/menu_ui.h"
 #include "content/ui/ui_builder.h"
@@ -183,6 +184,7 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   AddImage(ring, Sprites::Circle(128), palette::pink);
   outro.icon = AddImage(MakeRect("Avatar", ring, {0.5f, 0.5f}, {0, 0}, {90, 90}), AvatarSprites()[0], Color(1, 1, 1, 1));
   outro.icons = AvatarSprites();
+  outro.avatar = &PlayerAvatarSprite;
   outro.username = AddText(MakeRect("Name", card, {0.0f, 1.0f}, {190, -29}, {600, 70}), "", 42, palette::ink,
                            TextAnchor::MiddleLeft, true);
   auto& picture = MakeRect("Picture", card, {0.5f, 1.0f}, {0, -130}, {760, 760}).gameObject().AddComponent<RawImage>();

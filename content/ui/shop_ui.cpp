@@ -30,6 +30,7 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/toggle_group.h"
 #include "game/character/character_builder.h"
+#include "game/character/player_character.h"
 #include "game/character/character_clothe.h"
 #include "game/economy/buy_button.h"
 #include "game/economy/item_locked_state.h"
@@ -408,7 +409,6 @@ void BuildTab(int i, Shop& shop, Transform& bar, Transform& canvas, Transform& c
 Template ShopTemplate() {
   return Template{"Shop", [](GameObject& root) {
     game::GameManager* gm = game::GameManager::instance.get();
-    const int icon = std::clamp(Prefs::GetInt(game::keys::Icon, 0), 0, kCharacterCount - 1);
 
     // The player's character, turned by a drag and back to the front by the shop.
     GameObject& model = GameObject::Create("ShopModel", &root.transform());
@@ -442,7 +442,7 @@ Template ShopTemplate() {
     styling.hipBeltList = hipBelts;
     // Hair as the styling steps number it: 0 her own, k the style k, from 56 each character's.
     styling.hairList.resize(size_t(kHairSlotsBeforeCharacters + kCharacterCount));
-    const int ownStyle = std::clamp(icon + 2, 1, kHairCount);
+    const int ownStyle = std::clamp(game::PlayerCharacter::Hair(), 1, kHairCount);
     styling.hairList[0] = builder.hairs[size_t(ownStyle - 1)];
     for (int k = 1; k <= kHairCount; ++k) styling.hairList[size_t(k)] = builder.hairs[size_t(k - 1)];
     for (int c = 0; c < kCharacterCount; ++c) {

@@ -9,6 +9,7 @@
 #include "engine/storage/prefs.h"
 #include "game/character/character_builder.h"
 #include "game/character/character_clothe.h"
+#include "game/character/player_character.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/services/haptic_manager.h"
@@ -67,9 +68,7 @@ void ShopCanvas::Awake() {
 
 void ShopCanvas::Start() {
   if (game::CharacterBuilder* builder = CharacterBuilder.get()) {
-    builder->headType = clotheNumber + 1;
-    builder->hairType = clotheNumber + 2;
-    builder->skinType = clotheNumber + 1;
+    PlayerCharacter::Dress(*builder);
     builder->BuildCharacter();
   }
   ownLook_.clear();

@@ -11,6 +11,7 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/text.h"
 #include "game/character/character_builder.h"
+#include "game/character/player_character.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/level_manager.h"
@@ -189,9 +190,7 @@ void GameManager::spawnInitialLevel() {
       rack->spawnClothes(r.clothes3Parent, r.clothes3, 3, r.clothesMat3, r.levelNumber3, r.isVip3, r.vipName3);
     }
   if (auto* builder = shop.GetComponent<CharacterBuilder>()) {
-    const CharacterBuild& b = fleaMarket.front().charBuild;
-    builder->skinType = b.skinType;
-    builder->headType = b.headType;
+    PlayerCharacter::Dress(*builder, fleaMarket.front().charBuild);
     builder->BuildCharacter();
   }
 }
@@ -244,7 +243,7 @@ void GameManager::SpawnNewLevel(int index) {
     lm->delaySkip();
   }
   charBuilder = level.GetComponent<CharacterBuilder>();
-  if (CharacterBuilder* b = charBuilder.get()) b->SetBuild(L.charBuild);
+  if (CharacterBuilder* b = charBuilder.get()) PlayerCharacter::Dress(*b, L.charBuild);
 
   // Garments live under the template's second child (the model).
   Transform* model = level.transform().childCount() > 1 ? &level.transform().GetChild(1) : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/character/character_builder.h"
+#include "game/character/player_character.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlock_system.h"
@@ -103,6 +104,7 @@ void GameManager::FinishCharacterChange(int index) {
   if (auto* haptics = HapticManager::instance.get()) haptics->LightHaptic();
   if (auto* upgrades = UpgradeManager::instance.get()) upgrades->UpdateUI();
   Prefs::SetInt(keys::Icon, index);
+  PlayerCharacter::ForgetHair();
   for (FleaMarket& f : fleaMarket) {
     f.charBuild.headType = index + 1;
     f.charBuild.skinType = index + 1;
@@ -117,10 +119,12 @@ void GameManager::FinishCharacterChange(int index) {
   LevelManager* level = levelManagerScript.get();
   if (level && transform().childCount() > 0 && &level->transform() == &transform().GetChild(0)) {
     if (CharacterBuilder* builder = charBuilder.get()) {
-      builder->headType = index + 1;
-      builder->skinType = index + 1;
-      builder->hairType = index + 2;
+      const CharacterBuild look = PlayerCharacter::Look();
+      builder->headType = look.headType;
+      builder->skinType = look.skinType;
+      builder->hairType = look.hairType;
       builder->BuildCharacter();
+      PlayerCharacter::SaveWornOutfit(*builder);
     }
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "game/character/change_outfit.h"
 #include "game/character/character_builder.h"
+#include "game/character/player_character.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/step.h"
 #include "game/flow/steps_manager.h"
@@ -65,7 +66,10 @@ void LevelManager::SkipUnlistedHandsOn() {
 }
 
 void LevelManager::StartLevel() {
-  if (auto* builder = characterBuildingScript.get()) builder->BuildCharacter();
+  if (auto* builder = characterBuildingScript.get()) {
+    builder->BuildCharacter();
+    PlayerCharacter::SaveWornOutfit(*builder);
+  }
   if (auto* steps = stepManagerScript.get()) steps->StartLevel();
   if (!showHandModel)
     if (GameObject* hand = handModel.get()) hand->SetActive(false);

@@ -21,6 +21,9 @@ inline constexpr std::string_view Icon = "Icon";              // int, chosen cha
 // Icon holds 0..kCharacterChoices - 1; character i has head and skin i + 1.
 inline constexpr int kCharacterChoices = 8;
 inline constexpr std::string_view CharNotif = "CharNotif";    // int
+// int, the hair style (1..7) the player last gave her character in a level's styling, kept
+// across days; 0 or absent: the chosen character's own. A new character starts with her own.
+inline constexpr std::string_view CharHair = "CharHair";
 
 // Outfit choices of the level being played (all int, written as 0 at each spawn)
 inline constexpr std::string_view TopColor = "TopColor";

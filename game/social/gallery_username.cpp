@@ -14,10 +14,16 @@ void GalleryUsername::Refresh() {
   const std::string name = Prefs::GetString(keys::Username, "");
   for (Text* t : {tmp.get(), tmp2.get()})
     if (t) ShowPlayerName(*t, name);
-  const int index = Prefs::GetInt(keys::Icon, 0);
-  if (index < 0 || index >= int(icons.size())) return;
+  std::shared_ptr<Sprite> face;
+  if (avatar) {
+    face = avatar();
+  } else {
+    const int index = Prefs::GetInt(keys::Icon, 0);
+    if (index < 0 || index >= int(icons.size())) return;
+    face = icons[size_t(index)];
+  }
   for (UIImage* i : {icon.get(), icon2.get()})
-    if (i) i->sprite = icons[size_t(index)];
+    if (i) i->sprite = face;
 }
 
 }  // namespace game

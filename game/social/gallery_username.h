@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ class GalleryUsername : public engine::Component {
  public:
   engine::Ref<engine::Text> tmp, tmp2;
   std::vector<std::shared_ptr<engine::Sprite>> icons;
+  // The player's avatar as she looks now; without it, `icons` by the chosen character.
+  std::function<std::shared_ptr<engine::Sprite>()> avatar;
   engine::Ref<engine::UIImage> icon, icon2;
 
   void Refresh();

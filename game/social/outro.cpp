@@ -97,8 +97,10 @@ void Outro::OnStepStart() {
   }
   if (Text* name = username.get()) ShowPlayerName(*name, Prefs::GetString(keys::Username, ""));
   const int iconIndex = Prefs::GetInt(keys::Icon, 0);
-  if (UIImage* image = icon.get())
-    if (iconIndex >= 0 && iconIndex < int(icons.size())) image->sprite = icons[size_t(iconIndex)];
+  if (UIImage* image = icon.get()) {
+    if (avatar) image->sprite = avatar();
+    else if (iconIndex >= 0 && iconIndex < int(icons.size())) image->sprite = icons[size_t(iconIndex)];
+  }
   // Stage 0 shows the balance, so the references are taken first.
   StartCoroutine(RecapRoutine());
   unlockNumber = Prefs::GetInt(keys::ToUnlock, 0);

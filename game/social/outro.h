@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class Outro : public Step, public CoinReceiver {
   engine::Ref<engine::RawImage> pictureImage;
   engine::Ref<engine::Text> username;
   std::vector<std::shared_ptr<engine::Sprite>> icons;
+  // The player's avatar as she looks now; without it, `icons` by the chosen character.
+  std::function<std::shared_ptr<engine::Sprite>()> avatar;
   engine::Ref<engine::UIImage> icon;
   engine::Ref<engine::GameObject> unlockObject, commentObject;
   engine::Ref<engine::Slider> unlockSlider;

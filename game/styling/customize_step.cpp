@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/objects.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/material.h"
@@ -14,11 +15,13 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
 #include "game/flow/utility.h"
 #include "game/services/haptic_manager.h"
+#include "game/styling/garment_framing.h"
 #include "publisher/services.h"
 
 namespace game {
@@ -96,11 +99,29 @@ void CustomizeStep::OnStateChange() {
     if (tag->thisState == currentState) {
       tag->SetState(true);
       if (currentState >= 0 && currentState < int(cameraList.size()))
-        if (VirtualCamera* cam = cameraList[size_t(currentState)].get()) Utility::SetVirtualCameraSolo(*cam);
+        if (VirtualCamera* cam = cameraList[size_t(currentState)].get()) {
+          FrameGarmentAboveSheet(*cam, *tag);
+          Utility::SetVirtualCameraSolo(*cam);
+        }
     } else {
       tag->SetState(false);
     }
   }
+}
+
+void CustomizeStep::FrameGarmentAboveSheet(VirtualCamera& camera, const CustomStateTag& tag) {
+  Transform* garment = tag.modelTarget.get();
+  GameObject* sheet = tag.optionsSelector.get();
+  auto* sheetRect = sheet ? dynamic_cast<RectTransform*>(&sheet->transform()) : nullptr;
+  if (!frameGarments || InShop() || !garment || !sheetRect || Screen::height <= 0) return;
+  float sheetTop = 0.0f;
+  for (const Vec3& corner : sheetRect->GetWorldCorners()) sheetTop = std::max(sheetTop, corner.y);
+  FramingBand band;
+  band.bottom = sheetTop / float(Screen::height) + 0.04f;
+  band.top = 1.0f - framedTopClearance;
+  band.side = framedSideClearance;
+  if (band.top - band.bottom < 0.1f) return;  // no room above this sheet: the authored shot stays
+  FrameGarment(camera, *garment, charModel.get(), oriDefaultRotation, band);
 }
 
 void CustomizeStep::SelectionStateChange(bool active) {

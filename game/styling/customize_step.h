@@ -47,6 +47,11 @@ class CustomizeStep : public OutfitStylingStep, public GarmentOptionTarget {
   // One camera per state, indexed by the CustomizeStates value.
   std::vector<engine::Ref<engine::VirtualCamera>> cameraList;
   engine::Quat oriDefaultRotation{0.0f, 0.0f, 1.0f, 0.0f};  // w, x, y, z: a half turn about Y
+  // A garment state's camera frames the whole garment above its option sheet, this much of the
+  // screen's height clear of the top (the pause and balance buttons) and of its width clear of
+  // each side (the turning arrows). Not in the shop, whose cameras are its own.
+  bool frameGarments = true;
+  float framedTopClearance = 0.12f, framedSideClearance = 0.17f;
   bool allowButtonRotate = true;
   engine::Ref<engine::GameObject> rotateButtonTrigger;
   // Option groups: child i is option i with its ItemLockedState.
@@ -125,6 +130,7 @@ class CustomizeStep : public OutfitStylingStep, public GarmentOptionTarget {
   engine::GameObject* TextureGroup() const;
   engine::GameObject* ColourGroup() const;
 
+  void FrameGarmentAboveSheet(engine::VirtualCamera& camera, const CustomStateTag& tag);
   bool StillCurrent() const;
   int NearestColourOption(const engine::Material& material) const;
 

@@ -10,6 +10,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/storage/prefs.h"
+#include "game/character/player_character.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/unlockable_items.h"
@@ -339,7 +340,12 @@ void CustomizeStep::WornChange(Worn kind, int index) {
   flagged = gm ? gm->isFlagged : flagged;
   if (!flagged) return;
   LightHaptic();
-  if (currentState == int(info.state)) SaveOutfit(info.key, index);
+  if (currentState == int(info.state)) {
+    SaveOutfit(info.key, index);
+    // The hair she chooses for her look stays hers on the days after (option 1 is the hair she
+    // came with, which already is).
+    if (kind == Worn::hair && index != 1) PlayerCharacter::KeepHair(index >= 2 ? index - 1 : 0);
+  }
   ShowWorn(kind, index);
   isRewarded = false;
   if (info.changingGuard && gm) gm->isChanging = false;
