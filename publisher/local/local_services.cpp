@@ -276,7 +276,6 @@ void LocalServices::ShowInterstitial(const std::string& location,
     return;
   }
   pacing_.RecordShown(clock_(), completed);
-  ++interstitialsShown_;
   OpenAd(false, location, std::move(onContinue), nullptr);
 }
 
@@ -411,6 +410,10 @@ engine::Button* LocalServices::adCloseButton() const {
 }
 
 bool LocalServices::adFinished() const { return ad_ && ad_->overlay->finished(); }
+
+bool LocalServices::adRewarded() const {
+  return ad_ && ad_->overlay->kind() == AdOverlay::Kind::Rewarded;
+}
 
 engine::Text* LocalServices::adCountdownText() const {
   return ad_ ? ad_->overlay->countdownText() : nullptr;

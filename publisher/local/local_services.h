@@ -106,6 +106,8 @@ class LocalServices : public Services {
   engine::Button* adCloseButton() const;
   // The ad on screen has run its countdown (a rewarded one has been watched to the end).
   bool adFinished() const;
+  // The ad on screen is a rewarded one.
+  bool adRewarded() const;
   engine::Text* adCountdownText() const;
   engine::GameObject* consentDialog() const;
   engine::Button* consentButton(ConsentDialog::Option option) const;
@@ -113,9 +115,7 @@ class LocalServices : public Services {
   // Callbacks waiting for the next frame.
   std::size_t pendingCallbacks() const { return due_.size(); }
   const LocalServicesConfig& config() const { return config_; }
-  // Ads opened since the services started: interstitials, rewarded ads, and rewarded ads that
-  // paid (watched to the end).
-  int interstitialsShown() const { return interstitialsShown_; }
+  // Rewarded ads opened since the services started, and those that paid (watched to the end).
   int rewardedShown() const { return rewardedShown_; }
   int rewardsEarned() const { return rewardsEarned_; }
   const AnalyticsLog& analytics() const { return analytics_; }
@@ -161,7 +161,6 @@ class LocalServices : public Services {
   std::optional<int> openMission_;
   std::uint32_t nextCreative_;
   int lastPressFrame_ = -1;
-  int interstitialsShown_ = 0;
   int rewardedShown_ = 0;
   int rewardsEarned_ = 0;
   double lastAnalyticsRetry_ = 0.0;
