@@ -176,8 +176,13 @@ const RewardedPlace kPlaces[] = {
      [](RewardedPlaceTest& t) { t.TapOption(&t.gm().character->transform(), t.option); },
      [](RewardedPlaceTest& t) {
        t.runner.RunFor(2.5f);
-       return int(t.store.GetInt(game::keys::Icon) == t.option) +
-              int(!t.registry().CheckCharacterLocked(t.option));
+       const int icon = t.store.GetInt(game::keys::Icon);
+       if (icon != t.option) {
+         // The current character is the chosen one again, so the video one can be asked for anew.
+         EXPECT_TRUE(t.gm().character->transform().GetChild(icon).GetComponent<Toggle>()->isOn);
+         EXPECT_FALSE(t.gm().character->transform().GetChild(t.option).GetComponent<Toggle>()->isOn);
+       }
+       return int(icon == t.option) + int(!t.registry().CheckCharacterLocked(t.option));
      },
      2},
     {"RoomFloor", "FloorUpgrade",
