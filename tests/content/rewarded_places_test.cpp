@@ -141,7 +141,8 @@ class RewardedPlaceTest : public hemloft::testing::GameSceneFixture,
   int before = -1;
   int balanceBefore = 0;
   std::shared_ptr<Texture> lookBefore;
-  std::shared_ptr<Material> wornBefore;
+  std::shared_ptr<Material> materialBefore;
+  bool wornBefore = false;
   game::ItemLockedState* item = nullptr;
 };
 
@@ -250,7 +251,7 @@ const RewardedPlace kPlaces[] = {
        t.item = step->topCol->transform().GetChild(t.option).GetComponent<game::ItemLockedState>();
        t.before = step->currentColorIndex;
        t.lookBefore = step->currentColor;
-       t.wornBefore = step->targetModel->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
+       t.materialBefore = step->targetModel->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
        return t.option >= 0 && t.before != t.option && step->topCol->activeInHierarchy();
      },
      [](RewardedPlaceTest& t) {
@@ -264,7 +265,7 @@ const RewardedPlace kPlaces[] = {
        if (!shown) {
          EXPECT_EQ(step.currentColorIndex, t.before);
          EXPECT_EQ(step.currentColor, t.lookBefore);
-         EXPECT_EQ(step.targetModel->GetComponent<SkinnedMeshRenderer>()->sharedMaterial(), t.wornBefore)
+         EXPECT_EQ(step.targetModel->GetComponent<SkinnedMeshRenderer>()->sharedMaterial(), t.materialBefore)
              << "the look shown before is back";
        }
        return int(Unlocked(t)) + int(shown) + int(t.store.GetInt(game::keys::TopColor) == t.option);
@@ -278,13 +279,19 @@ const RewardedPlace kPlaces[] = {
        if (!step) return false;
        t.option = t.RewardedOptionOf(&step->shoe->transform());
        t.item = step->shoe->transform().GetChild(t.option).GetComponent<game::ItemLockedState>();
+       // The model may have come in those shoes; a free pair first, so a change shows.
+       t.TapOption(&step->shoe->transform(), 0);
+       t.services.DeliverAll();
+       t.runner.RunFor(0.5f);
+       t.wornBefore = t.option >= 0 && step->shoeList[size_t(t.option)]->activeSelf();
        return t.option >= 0;
      },
      [](RewardedPlaceTest& t) { t.TapOption(&Styling(t)->shoe->transform(), t.option); },
      [](RewardedPlaceTest& t) {
        game::CustomizeStep& step = *Styling(t);
        GameObject* worn = step.shoeList[size_t(t.option)].get();
-       return int(Unlocked(t)) + int(worn && worn->activeSelf()) + int(t.store.GetInt(game::keys::ShoeNum) == t.option);
+       const bool putOn = worn && worn->activeSelf() && !t.wornBefore;
+       return int(Unlocked(t)) + int(putOn) + int(t.store.GetInt(game::keys::ShoeNum) == t.option);
      },
      3},
     {"StylingHair", "HairSelection",
@@ -296,13 +303,18 @@ const RewardedPlace kPlaces[] = {
        if (!step) return false;
        t.option = t.RewardedOptionOf(&step->hair->transform());
        t.item = step->hair->transform().GetChild(t.option).GetComponent<game::ItemLockedState>();
+       t.TapOption(&step->hair->transform(), 0);  // the model's own hair first
+       t.services.DeliverAll();
+       t.runner.RunFor(0.5f);
+       t.wornBefore = t.option >= 1 && step->hairList[size_t(t.option - 1)]->activeSelf();
        return t.option >= 1;
      },
      [](RewardedPlaceTest& t) { t.TapOption(&Styling(t)->hair->transform(), t.option); },
      [](RewardedPlaceTest& t) {
        game::CustomizeStep& step = *Styling(t);
        GameObject* worn = step.hairList[size_t(t.option - 1)].get();
-       return int(Unlocked(t)) + int(worn && worn->activeSelf()) + int(t.store.GetInt(game::keys::HairNum) == t.option);
+       const bool putOn = worn && worn->activeSelf() && !t.wornBefore;
+       return int(Unlocked(t)) + int(putOn) + int(t.store.GetInt(game::keys::HairNum) == t.option);
      },
      3},
     {"PhotoPose", "PoseSelection",
