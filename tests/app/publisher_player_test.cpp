@@ -104,6 +104,7 @@ TEST_P(PublisherPlayerStyleTest, ClosesAnInterstitialOnlyOnceItsCloseButtonShows
 // record counts them.
 TEST_P(PublisherPlayerStyleTest, LeavesOnlyAsAPersonAndIsPaidOnlyForVideosWatchedThrough) {
   const bool person = GetParam().style == app::AutoplayStyle::Person;
+  engine::LogCapture log;
   Start(GetParam().style, 11);
   runner.Step();
   int paid = 0, unpaid = 0;
@@ -121,6 +122,7 @@ TEST_P(PublisherPlayerStyleTest, LeavesOnlyAsAPersonAndIsPaidOnlyForVideosWatche
     runner.Step(30);
   }
   EXPECT_EQ(services->rewardsEarned(), paid);
+  EXPECT_FALSE(log.Contains("closed early was paid for"));
   const engine::Json* day = game::PlayJournal::OpenDay();
   ASSERT_NE(day, nullptr);
   if (person) {
