@@ -168,11 +168,16 @@ void CustomizeStep::TakeBackTriedColour(GameObject* group, int tried) {
   if (auto* renderer = targetModel ? targetModel->GetComponent<SkinnedMeshRenderer>() : nullptr; renderer && before.worn)
     renderer->SetSharedMaterial(before.worn);
   if (group) {
+    // The tick goes back to the option the look came from, when it came from one (the garment's
+    // own look is no option).
     Transform& t = group->transform();
+    const Textures& list = patternState ? colorTextures : CurrentColorList();
+    const int b = before.colourIndex;
+    const bool fromOption = b >= 0 && b < int(list.size()) && list[size_t(b)] == before.colour;
     if (tried >= 0 && tried < t.childCount())
       if (auto* toggle = t.GetChild(tried).GetComponent<Toggle>()) toggle->SetIsOnWithoutNotify(false);
-    if (before.colourIndex >= 0 && before.colourIndex < t.childCount() && before.colourIndex != tried)
-      if (auto* toggle = t.GetChild(before.colourIndex).GetComponent<Toggle>()) toggle->SetIsOnWithoutNotify(true);
+    if (fromOption && b < t.childCount() && b != tried)
+      if (auto* toggle = t.GetChild(b).GetComponent<Toggle>()) toggle->SetIsOnWithoutNotify(true);
   }
   DisableCheckmarkOf(group, tried);
 }
