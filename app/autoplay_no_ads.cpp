@@ -24,9 +24,11 @@ class NoAdsPlayer : public StepPlayer {
       return false;
     for (game::NoAvailableAds* notice : FindObjectsOfType<game::NoAvailableAds>()) {
       Transform* ok = notice->transform().Find("Card/OK");
-      if (auto p = PressablePoint(ok ? ok->GetComponent<Button>() : nullptr)) {
+      if (auto p = ctx.PressOn(ok ? ok->GetComponent<Button>() : nullptr)) {
         game::PlayJournal::SetField("noAdsClosed", ++closedToday_[game::PlayJournal::Days().size()]);
-        ctx.pointer.Tap(*p).Wait(ctx.Between(20, 40));
+        if (ctx.person()) ctx.pointer.Wait(ctx.Between(30, 80));  // the notice is read first
+        ctx.TapChoice(*p);
+        ctx.pointer.Wait(ctx.Between(20, 40));
         return true;
       }
     }

@@ -1,11 +1,20 @@
 // The bot's answers to the screens that can open over any step: the publisher's consent dialog
 // and advertisements, and the character choice.
 
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "app/autoplay.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
 #include "publisher/local/local_services.h"
 
@@ -21,22 +30,93 @@ class PublisherPlayer : public StepPlayer {
     publisher::LocalServices* services = ctx.services;
     if (!services) return false;
     if (services->consentDialog()) {
-      if (auto p = PressablePoint(services->consentButton(publisher::ConsentDialog::Option::Accept))) {
-        Tap(ctx, *p);
+      if (auto p = ctx.PressOn(services->consentButton(publisher::ConsentDialog::Option::Accept))) {
+        if (ctx.person()) ctx.pointer.Wait(ctx.Between(40, 100));  // the dialog is read first
+        ctx.TapChoice(*p);
+        ctx.pointer.Wait(ctx.Between(20, 45));
         return true;
       }
     }
-    if (services->adShowing()) {
-      // Watch it through: a rewarded ad pays only when closed after its countdown.
-      if (services->adFinished())
-        if (auto p = PressablePoint(services->adCloseButton())) Tap(ctx, *p);
-      return true;
+    if (services->adShowing()) return WatchAd(*services, ctx);
+    if (closedEarly_) {
+      // The video closed before its end; the package must not have paid for it.
+      closedEarly_ = false;
+      if (services->rewardsEarned() != rewardsBefore_)
+        engine::Log("bot: a rewarded video closed early was paid for");
     }
     return false;
   }
 
  private:
-  static void Tap(AutoplayContext& ctx, Vec2 p) { ctx.pointer.Tap(p).Wait(ctx.Between(20, 45)); }
+  bool WatchAd(publisher::LocalServices& services, AutoplayContext& ctx) {
+    GameObject* overlay = services.adOverlay();
+    if (overlay != seen_.get()) {
+      // A new ad: a person decides now and then not to sit through a video, and closes it a
+      // moment after it starts.
+      seen_ = overlay;
+      approached_ = false;
+      leaveEarly_ = ctx.person() && services.adRewarded() && ctx.Chance(0.25);
+      if (leaveEarly_) leaveAt_ = Time::unscaledTimeAsDouble + ctx.Between(0.5f, 2.0f);
+    }
+    if (leaveEarly_ && !services.adFinished()) return LeaveEarly(services, ctx);
+    // Default style: watch it through, since a rewarded ad pays only when closed after its
+    // countdown. A person presses the drawn close button: an interstitial's once it shows, a
+    // rewarded one's once "Reward earned" shows.
+    if (!services.adFinished()) return true;
+    std::optional<Vec2> p =
+        ctx.person() ? ctx.PressOn(services.adCloseButton()) : PressablePoint(services.adCloseButton());
+    if (!p) return true;
+    if (ctx.person()) {
+      // The eye catches the change a moment later, then the hand goes over.
+      ctx.pointer.Wait(ctx.Between(10, 40));
+      ctx.pointer.MoveTo(*p, ctx.HandFrames(ctx.pointer.position(), *p)).Wait(ctx.Between(2, 6));
+      ctx.pointer.Tap(*p, ctx.Between(3, 7)).Wait(ctx.Between(20, 45));
+    } else {
+      ctx.pointer.Tap(*p).Wait(ctx.Between(20, 45));
+    }
+    return true;
+  }
+
+  // The hand goes to the close button while the video runs and presses it if the countdown
+  // still shows two seconds or more when it gets there; otherwise the video is watched out.
+  bool LeaveEarly(publisher::LocalServices& services, AutoplayContext& ctx) {
+    if (Time::unscaledTimeAsDouble < leaveAt_) return true;
+    std::optional<Vec2> p = ctx.PressOn(services.adCloseButton());
+    if (!p || SecondsShown(services) < 2) {
+      leaveEarly_ = !p;  // too late to leave: sit it out
+      return true;
+    }
+    if (!approached_) {
+      approached_ = true;
+      ctx.pointer.MoveTo(*p, ctx.HandFrames(ctx.pointer.position(), *p)).Wait(ctx.Between(2, 6));
+      return true;
+    }
+    leaveEarly_ = false;
+    closedEarly_ = true;
+    rewardsBefore_ = services.rewardsEarned();
+    const int day = int(game::PlayJournal::Days().size());
+    game::PlayJournal::SetField("rewardedClosedEarly", ++closedEarlyOnDay_[day]);
+    ctx.pointer.Tap(*p, ctx.Between(3, 5)).Wait(ctx.Between(20, 45));
+    return true;
+  }
+
+  // The whole seconds a rewarded ad's countdown shows ("Reward in 3"), 0 when it shows none.
+  static int SecondsShown(publisher::LocalServices& services) {
+    engine::Text* t = services.adCountdownText();
+    const std::string& s = t ? t->text : std::string();
+    const size_t digits = s.find_last_not_of("0123456789");
+    if (digits == std::string::npos || digits + 1 >= s.size()) return 0;
+    return std::atoi(s.c_str() + digits + 1);
+  }
+
+  Ref<GameObject> seen_;
+  bool leaveEarly_ = false;
+  bool approached_ = false;
+  double leaveAt_ = 0.0;
+  bool closedEarly_ = false;
+  int rewardsBefore_ = 0;
+  // Videos left early, by the day record they fall in.
+  std::map<int, int> closedEarlyOnDay_;
 };
 
 class CharacterChoicePlayer : public StepPlayer {

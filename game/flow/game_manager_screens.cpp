@@ -10,6 +10,7 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "game/character/character_builder.h"
 #include "game/character/player_character.h"
@@ -81,12 +82,17 @@ void GameManager::changeCharacter(int index) {
     GameManager* gm = self.get();
     if (!gm) return;
     if (!rewarded) {
-      // The tick the tap put on the toggle goes; the current character stays.
+      // The tick the tap put on the toggle goes; the current character stays, and its toggle is
+      // the chosen one again, so the video character can be tapped (and asked for) once more.
       GameObject* toggles = gm->character.get();
       Transform* root = toggles ? toggles->transform().parent() : nullptr;
       for (int i = 0; i < 2 && root; ++i) root = root->parent();
       if (root)
         if (auto* check = root->GetComponent<Checkmark>()) check->DisableCheckmark(index);
+      const int current = SavedValues::Index(keys::Icon, 0, keys::kCharacterChoices);
+      if (toggles && current >= 0 && current < toggles->transform().childCount())
+        if (auto* toggle = toggles->transform().GetChild(current).GetComponent<Toggle>())
+          toggle->SetIsOnWithoutNotify(true);
       return;
     }
     if (auto* registry = UnlockableItems::instance.get()) {

@@ -61,9 +61,18 @@ void PhotoMode::Choose(bool isPose, int index) {
       if (noAdsCanvas) Instantiate(noAdsCanvas, &transform());
       return;
     }
-    services.ShowRewardedAd(isPose ? "PoseSelection" : "BackdropSelection", [self, isPose, index](bool rewarded) {
+    // The ad item shows at once, but only as a try-on: without the reward the one shown before
+    // comes back, so an ad closed early leaves nothing of it in the photo.
+    const int before = isPose ? currentPose : currentBackdrop;
+    services.ShowRewardedAd(isPose ? "PoseSelection" : "BackdropSelection", [self, isPose, index, before](bool rewarded) {
+      PhotoMode* p = self.get();
+      if (!p) return;
       UnlockableItems* registry = UnlockableItems::instance.get();
-      if (self && rewarded && registry) registry->PromptUnlockRewarded(0, index, false, false, true, isPose);
+      if (rewarded) {
+        if (registry) registry->PromptUnlockRewarded(0, index, false, false, true, isPose);
+        return;
+      }
+      if ((isPose ? p->currentPose : p->currentBackdrop) == index && before != index) p->Apply(isPose, before);
     });
   } else {
     isRewarded = false;

@@ -125,6 +125,10 @@ class CustomizeStep : public OutfitStylingStep, public GarmentOptionTarget {
   bool RequestRewarded(const char* location, int index, engine::GameObject* group, bool isColour,
                        bool isWorn, NoAdsReset reset);
   void DisableCheckmarkOf(engine::GameObject* group, int index);
+  // A rewarded colour tried on while its ad runs goes when the ad pays nothing: the look shown
+  // before comes back on the model and in the option panel.
+  void TryOnColour(int index);
+  void TakeBackTriedColour(engine::GameObject* group, int tried);
   void WriteColour(int index);
   ItemLockedState* OptionOf(engine::GameObject* group, int index) const;
   engine::GameObject* TextureGroup() const;
@@ -135,6 +139,15 @@ class CustomizeStep : public OutfitStylingStep, public GarmentOptionTarget {
   int NearestColourOption(const engine::Material& material) const;
 
   bool finishing_ = false;
+  // What the model wore before a rewarded colour was tried on (the material shown and the
+  // step's own material and colour), until the ad's result.
+  struct ColourTryOn {
+    int tried = -1;
+    int colourIndex = 0;
+    std::shared_ptr<engine::Texture> colour;
+    std::shared_ptr<engine::Material> templateCopy, worn;
+  };
+  ColourTryOn tryOn_;
   // Materials this step put on the model; re-entering a state with one of them on the garment
   // keeps the step's own material list.
   std::vector<std::weak_ptr<engine::Material>> applied_;

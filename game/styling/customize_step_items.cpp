@@ -3,6 +3,7 @@
 // saves it under the outfit keys.
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -10,6 +11,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/storage/prefs.h"
+#include "engine/ui/toggle.h"
 #include "game/character/player_character.h"
 #include "game/economy/checkmark.h"
 #include "game/economy/item_locked_state.h"
@@ -125,6 +127,7 @@ bool CustomizeStep::RequestRewarded(const char* location, int index, GameObject*
     if (!s) return;
     UnlockableItems* r = Registry();
     if (isColour) {
+      if (!earned) s->TakeBackTriedColour(groupRef.get(), index);
       if (!earned || !r) return;
       r->PromptUnlockRewarded(s->currentState, index, true, false, false, false);
       publisher::Services::Get().LogEvent(publisher::kAnalyticsTarget, "rvWatched",
@@ -144,6 +147,42 @@ bool CustomizeStep::RequestRewarded(const char* location, int index, GameObject*
   return true;
 }
 
+void CustomizeStep::TryOnColour(int index) {
+  auto* renderer = targetModel ? targetModel->GetComponent<SkinnedMeshRenderer>() : nullptr;
+  tryOn_ = {index, currentColorIndex, currentColor,
+            currentMaterial ? Material::Instantiate(*currentMaterial) : nullptr,
+            renderer ? renderer->sharedMaterial() : nullptr};
+  LightHaptic();
+  currentColorIndex = index;
+  WriteColour(index);
+  ApplyNewMaterialToModel();
+}
+
+void CustomizeStep::TakeBackTriedColour(GameObject* group, int tried) {
+  isRewarded = false;
+  ColourTryOn before = std::exchange(tryOn_, {});
+  // Only the try-on still on show goes; a colour chosen since stays.
+  if (before.tried != tried || currentColorIndex != tried) return;
+  currentColorIndex = before.colourIndex;
+  currentColor = before.colour;
+  if (Material* m = currentMaterial.get(); m && before.templateCopy) m->CopyPropertiesFromMaterial(*before.templateCopy);
+  if (auto* renderer = targetModel ? targetModel->GetComponent<SkinnedMeshRenderer>() : nullptr; renderer && before.worn)
+    renderer->SetSharedMaterial(before.worn);
+  if (group) {
+    // The tick goes back to the option the look came from, when it came from one (the garment's
+    // own look is no option).
+    Transform& t = group->transform();
+    const Textures& list = patternState ? colorTextures : CurrentColorList();
+    const int b = before.colourIndex;
+    const bool fromOption = b >= 0 && b < int(list.size()) && list[size_t(b)] == before.colour;
+    if (tried >= 0 && tried < t.childCount())
+      if (auto* toggle = t.GetChild(tried).GetComponent<Toggle>()) toggle->SetIsOnWithoutNotify(false);
+    if (fromOption && b < t.childCount() && b != tried)
+      if (auto* toggle = t.GetChild(b).GetComponent<Toggle>()) toggle->SetIsOnWithoutNotify(true);
+  }
+  DisableCheckmarkOf(group, tried);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Colours and textures
 
@@ -152,6 +191,12 @@ void CustomizeStep::ChangeColorTexture(int index) {
     ItemLockedState* option = OptionOf(ColourGroup(), index);
     if (option && option->isRewarded) {
       if (!RequestRewarded(ItemLockedState::color, index, ColourGroup(), true, false, NoAdsReset::none)) return;
+      if (!changeColorFromTex) {
+        // Tried on at once, as a tapped colour always is, but nothing is saved before the ad
+        // pays: the reward unlocks it and applies it again, and no reward takes it back.
+        TryOnColour(index);
+        return;
+      }
     } else {
       isRewarded = false;
     }
@@ -316,6 +361,9 @@ void CustomizeStep::WornChange(Worn kind, int index) {
     if (group && option && option->isRewarded) {
       const NoAdsReset reset = kind == Worn::shoe ? NoAdsReset::checkmark : NoAdsReset::checkmarkAndBadges;
       if (!RequestRewarded(info.rewarded, index, group, false, true, reset)) return;
+      // Even an ad option the lock lists leave free waits for its reward.
+      flagged = false;
+      if (gm) gm->isFlagged = false;
     } else {
       isRewarded = false;
     }

@@ -1,7 +1,6 @@
 #include "publisher/local/local_services.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -31,26 +30,29 @@ std::weak_ptr<void> WatchEngine(engine::Engine& e) {
   return token;
 }
 
-LocalServices::Clock SteadyClock() {
-  const auto start = std::chrono::steady_clock::now();
-  return [start] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
+// The game's own clock: the unscaled time of the engine's frames. A window advances it by the
+// real (clamped) frame times, a headless run by the time each frame simulates, so a slow
+// headless run paces its ads as a played game does.
+LocalServices::Clock GameClock() {
+  return [] { return engine::Time::unscaledTimeAsDouble; };
 }
 
 // Settings made in code skip the parser's checks; keep them in range instead of misbehaving.
 LocalServicesConfig Sanitized(LocalServicesConfig c) {
-  auto seconds = [](double& v, double fallback) {
+  auto seconds = [](double& v, double fallback, double limit) {
     if (!std::isfinite(v)) v = fallback;
-    v = std::clamp(v, 0.0, LocalServicesConfig::kMaxSeconds);
+    v = std::clamp(v, 0.0, limit);
   };
   const LocalServicesConfig defaults;
-  seconds(c.interstitialCountdown, defaults.interstitialCountdown);
-  seconds(c.rewardedDuration, defaults.rewardedDuration);
-  seconds(c.startDelay, defaults.startDelay);
-  seconds(c.minGap, defaults.minGap);
+  seconds(c.interstitialCountdown, defaults.interstitialCountdown,
+          LocalServicesConfig::kMaxInterstitialSeconds);
+  seconds(c.rewardedDuration, defaults.rewardedDuration, LocalServicesConfig::kMaxRewardedSeconds);
+  seconds(c.startDelay, defaults.startDelay, LocalServicesConfig::kMaxSeconds);
+  seconds(c.minGap, defaults.minGap, LocalServicesConfig::kMaxSeconds);
   c.firstAfterLevels =
       std::clamp(c.firstAfterLevels, 0, LocalServicesConfig::kMaxFirstAfterLevels);
+  c.interstitialsPerLevel =
+      std::clamp(c.interstitialsPerLevel, 0, LocalServicesConfig::kMaxInterstitialsPerLevel);
   if (!(c.fill.probability >= 0.0)) c.fill.probability = 0.0;
   c.fill.probability = std::min(1.0, c.fill.probability);
   return c;
@@ -78,8 +80,9 @@ LocalServices::LocalServices(engine::Engine& engine, std::filesystem::path dataF
     : engine_(engine),
       engineLifetime_(WatchEngine(engine)),
       config_(Sanitized(std::move(config))),
-      clock_(clock ? std::move(clock) : SteadyClock()),
-      pacing_(clock_(), config_.startDelay, config_.minGap, config_.firstAfterLevels),
+      clock_(clock ? std::move(clock) : GameClock()),
+      pacing_(clock_(), config_.startDelay, config_.minGap, config_.firstAfterLevels,
+              config_.interstitialsPerLevel),
       fill_(config_.fill, config_.seed),
       analytics_(dataFolder / kAnalyticsFileName, std::move(wallClock)),
       consentStore_(dataFolder / kConsentFileName),
@@ -89,10 +92,17 @@ LocalServices::LocalServices(engine::Engine& engine, std::filesystem::path dataF
   else if (std::optional<ConsentState> stored = consentStore_.Load())
     consent_ = *stored;
   lastAnalyticsRetry_ = clock_();
-  if (config_.firstAfterLevels > 0 && !config_.completedLevels)
-    Log("ads: no completed-level count given; interstitials are not held back for the first " +
-        std::to_string(config_.firstAfterLevels) + " level" +
-        (config_.firstAfterLevels == 1 ? "" : "s"));
+  if (!config_.completedLevels) {
+    // Without the player's progress neither level rule can hold anything back; say so once.
+    std::string rules;
+    if (config_.firstAfterLevels > 0)
+      rules = "held back for the first " + std::to_string(config_.firstAfterLevels) + " level" +
+              (config_.firstAfterLevels == 1 ? "" : "s");
+    if (config_.interstitialsPerLevel < LocalServicesConfig::kMaxInterstitialsPerLevel)
+      rules += std::string(rules.empty() ? "" : " nor ") + "counted per level";
+    if (!rules.empty())
+      Log("ads: no completed-level count given; interstitials are not " + rules);
+  }
   // The UI dispatch hooks in first, so a click on an ad is acted on in the frame it happens.
   if (engine::Engine::Current() == &engine_) engine::UISystem::Get();
   frameHook_ = engine_.AddFrameHook(engine::FrameStage::PreUpdate, [this] { OnFrame(); });
@@ -230,6 +240,7 @@ void LocalServices::ShowRewardedAd(const std::string& location,
     });
     return;
   }
+  ++rewardedShown_;
   OpenAd(true, location, nullptr, std::move(onResult));
 }
 
@@ -246,7 +257,7 @@ void LocalServices::ShowInterstitial(const std::string& location,
   std::string detail;
   if (ModalOpen()) {
     skip = "another ad or dialog is open";
-  } else if (auto verdict = pacing_.Check(clock_(), completed);
+  } else if (auto verdict = pacing_.Check({clock_(), completed, PointerHeld()});
              verdict != InterstitialPacing::Verdict::Show) {
     skip = InterstitialPacing::Name(verdict);
     if (verdict == InterstitialPacing::Verdict::TooFewLevels)
@@ -264,8 +275,17 @@ void LocalServices::ShowInterstitial(const std::string& location,
     });
     return;
   }
-  pacing_.RecordShown(clock_());
+  pacing_.RecordShown(clock_(), completed);
   OpenAd(false, location, std::move(onContinue), nullptr);
+}
+
+bool LocalServices::PointerHeld() const {
+  const engine::InputState& input = engine_.input();
+  if (input.GetMouseButton(0)) return true;
+  for (const engine::Touch& t : input.touches())
+    if (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+      return true;
+  return false;
 }
 
 std::optional<int> LocalServices::CompletedLevels() const {
@@ -304,6 +324,7 @@ void LocalServices::FinishAd(bool earned) {
       if (onContinue) onContinue();
     });
   } else {
+    if (earned) ++rewardsEarned_;
     Queue([onResult = std::move(ad->onResult), earned] {
       if (onResult) onResult(earned);
     });
@@ -389,6 +410,10 @@ engine::Button* LocalServices::adCloseButton() const {
 }
 
 bool LocalServices::adFinished() const { return ad_ && ad_->overlay->finished(); }
+
+bool LocalServices::adRewarded() const {
+  return ad_ && ad_->overlay->kind() == AdOverlay::Kind::Rewarded;
+}
 
 engine::Text* LocalServices::adCountdownText() const {
   return ad_ ? ad_->overlay->countdownText() : nullptr;

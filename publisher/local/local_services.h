@@ -54,7 +54,8 @@ class LocalServices : public Services {
   static constexpr const char* kSettingsFileName = "publisher.json";
 
   // Attaches to `engine` (which must be current whenever ads or dialogs are shown) and reads the
-  // stored consent answer. Pacing counts from now on `clock` (default: the steady clock);
+  // stored consent answer. Pacing counts from now on `clock` (default: the game's clock, the
+  // unscaled time of the engine's frames);
   // `wallClock` stamps analytics events (default: the system clock).
   LocalServices(engine::Engine& engine, std::filesystem::path dataFolder,
                 LocalServicesConfig config = {}, Clock clock = {},
@@ -105,6 +106,8 @@ class LocalServices : public Services {
   engine::Button* adCloseButton() const;
   // The ad on screen has run its countdown (a rewarded one has been watched to the end).
   bool adFinished() const;
+  // The ad on screen is a rewarded one.
+  bool adRewarded() const;
   engine::Text* adCountdownText() const;
   engine::GameObject* consentDialog() const;
   engine::Button* consentButton(ConsentDialog::Option option) const;
@@ -112,6 +115,9 @@ class LocalServices : public Services {
   // Callbacks waiting for the next frame.
   std::size_t pendingCallbacks() const { return due_.size(); }
   const LocalServicesConfig& config() const { return config_; }
+  // Rewarded ads opened since the services started, and those that paid (watched to the end).
+  int rewardedShown() const { return rewardedShown_; }
+  int rewardsEarned() const { return rewardsEarned_; }
   const AnalyticsLog& analytics() const { return analytics_; }
 
  private:
@@ -128,6 +134,8 @@ class LocalServices : public Services {
   void FinishAd(bool earned);
   // The player's completed levels as the app reports them; nullopt when it reports none.
   std::optional<int> CompletedLevels() const;
+  // A finger or the mouse button is down on the game.
+  bool PointerHeld() const;
   void OpenDialog(ConsentDialog::Kind kind);
   void WriteProgression(const char* event, std::optional<int> level, const EventParams& params);
   bool EngineAlive() const { return !engineLifetime_.expired(); }
@@ -153,6 +161,8 @@ class LocalServices : public Services {
   std::optional<int> openMission_;
   std::uint32_t nextCreative_;
   int lastPressFrame_ = -1;
+  int rewardedShown_ = 0;
+  int rewardsEarned_ = 0;
   double lastAnalyticsRetry_ = 0.0;
   bool setupDone_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -109,19 +109,38 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
 
   // Filled in a copy, so a bad value anywhere leaves every setting as it was.
   LocalServicesConfig next = config;
-  auto seconds = [&](const std::string& key, const engine::Json& value, double& out) {
+  auto seconds = [&](const std::string& key, const engine::Json& value, double& out,
+                     double limit = kMaxSeconds) {
     if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0) {
       SetError(error, where + ": \"" + key + "\" must be a number of seconds, 0 or more");
       return false;
     }
     out = value.get<double>();
-    if (out > kMaxSeconds) {
-      char shown[32];
+    if (out > limit) {
+      char shown[32], allowed[32];
       std::snprintf(shown, sizeof shown, "%g", out);
-      engine::Log(where + ": \"" + key + "\" of " + shown +
-                  " s is more than the 600 s allowed; using 600");
-      out = kMaxSeconds;
+      std::snprintf(allowed, sizeof allowed, "%g", limit);
+      engine::Log(where + ": \"" + key + "\" of " + shown + " s is more than the " + allowed +
+                  " s allowed; using " + allowed);
+      out = limit;
     }
+    return true;
+  };
+  // A whole number 0..limit; more is lowered to the limit with a log line.
+  auto whole = [&](const std::string& key, const engine::Json& value, int& out, int limit,
+                   const char* unit) {
+    const bool ok = value.is_number_unsigned() ||
+                    (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+    if (!ok) {
+      SetError(error, where + ": \"" + key + "\" must be a whole number of " + unit + ", 0 or more");
+      return false;
+    }
+    const std::uint64_t n = value.get<std::uint64_t>();
+    const std::uint64_t most = std::uint64_t(limit);
+    if (n > most)
+      engine::Log(where + ": \"" + key + "\" of " + std::to_string(n) + " is more than the " +
+                  std::to_string(most) + " allowed; using " + std::to_string(most));
+    out = int(std::min(n, most));
     return true;
   };
   for (const auto& [key, value] : json->items()) {
@@ -142,23 +161,14 @@ bool LocalServicesConfig::LoadSettingsFile(const std::filesystem::path& path,
     } else if (key == "interstitialMinGapSeconds") {
       if (!seconds(key, value, next.minGap)) return false;
     } else if (key == "interstitialCountdownSeconds") {
-      if (!seconds(key, value, next.interstitialCountdown)) return false;
+      if (!seconds(key, value, next.interstitialCountdown, kMaxInterstitialSeconds)) return false;
     } else if (key == "rewardedSeconds") {
-      if (!seconds(key, value, next.rewardedDuration)) return false;
+      if (!seconds(key, value, next.rewardedDuration, kMaxRewardedSeconds)) return false;
     } else if (key == "interstitialFirstAfterLevels") {
-      const bool whole = value.is_number_unsigned() ||
-                         (value.is_number_integer() && value.get<std::int64_t>() >= 0);
-      if (!whole) {
-        SetError(error, where + ": \"" + key + "\" must be a whole number of levels, 0 or more");
+      if (!whole(key, value, next.firstAfterLevels, kMaxFirstAfterLevels, "levels")) return false;
+    } else if (key == "interstitialsPerLevel") {
+      if (!whole(key, value, next.interstitialsPerLevel, kMaxInterstitialsPerLevel, "ads"))
         return false;
-      }
-      const std::uint64_t levels = value.get<std::uint64_t>();
-      const std::uint64_t limit = kMaxFirstAfterLevels;
-      if (levels > limit)
-        engine::Log(where + ": \"" + key + "\" of " + std::to_string(levels) +
-                    " is more than the " + std::to_string(limit) + " allowed; using " +
-                    std::to_string(limit));
-      next.firstAfterLevels = int(std::min(levels, limit));
     } else if (key == "seed") {
       const bool inRange = value.is_number_unsigned() ||
                            (value.is_number_integer() && value.get<std::int64_t>() >= 0);

@@ -31,23 +31,32 @@ struct FillMode {
 // Settings of the local package. The defaults are what a player gets; tests and the command line
 // shorten the times or change the fill.
 struct LocalServicesConfig {
-  // The longest duration or delay any setting may ask for: an ad that never lets play go on is
-  // a broken game, whatever the settings file says.
+  // The longest delay or gap any setting may ask for.
   static constexpr double kMaxSeconds = 600.0;
+  // However long a settings file makes them, an interstitial can be closed after 30 s and a
+  // rewarded ad pays after 60 s: an ad that keeps the player from playing is a broken game.
+  static constexpr double kMaxInterstitialSeconds = 30.0;
+  static constexpr double kMaxRewardedSeconds = 60.0;
   // A settings file larger than this is refused unread.
   static constexpr std::uint64_t kMaxSettingsFileBytes = 1 << 20;
 
   FillMode fill = FillMode::Ready();
   // Seeds the random fill and the choice of made-up ad creatives, so runs repeat.
   std::uint32_t seed = 1;
-  // Unscaled seconds an interstitial shows before its close button appears.
+  // Unscaled seconds an interstitial shows before its close button appears (at most
+  // kMaxInterstitialSeconds).
   double interstitialCountdown = 3.0;
-  // Unscaled seconds a rewarded ad must be watched before it pays.
+  // Unscaled seconds a rewarded ad must be watched before it pays (at most kMaxRewardedSeconds).
   double rewardedDuration = 5.0;
-  // Real seconds after start during which no interstitial is shown.
+  // Seconds of the game's clock (its frames' unscaled time, so a headless run counts the time it
+  // simulates) after start during which no interstitial is shown.
   double startDelay = 30.0;
-  // Real seconds from the end of one interstitial before the next may show.
+  // Seconds of the same clock from the end of one interstitial before the next may show.
   double minGap = 45.0;
+  // Interstitials one level may have at most: a level runs from the pick on the rack to the
+  // recap, and the completed-level count below tells one from the next. 0 shows none.
+  static constexpr int kMaxInterstitialsPerLevel = 100;
+  int interstitialsPerLevel = 1;
   // No interstitial until the player has completed this many levels, so a new player's first
   // day has none. Rewarded ads, which the player asks for, are not held back. The settings file
   // sets it as "interstitialFirstAfterLevels", a whole number (above kMaxFirstAfterLevels it is
@@ -75,8 +84,9 @@ struct LocalServicesConfig {
 
   // Reads a publisher.json settings file: an object with any of "ads" (a fill mode text),
   // "interstitialStartDelaySeconds", "interstitialMinGapSeconds", "interstitialCountdownSeconds",
-  // "rewardedSeconds" (non-negative numbers; above kMaxSeconds they are lowered to it with a log
-  // line), "seed" (an integer 0..4294967295) and "consent"
+  // "rewardedSeconds" (non-negative numbers; above kMaxSeconds, kMaxInterstitialSeconds or
+  // kMaxRewardedSeconds they are lowered to it with a log line), "interstitialFirstAfterLevels"
+  // and "interstitialsPerLevel" (whole numbers), "seed" (an integer 0..4294967295) and "consent"
   // ("UA" or "NE"), "privacyPolicyUrl" and "termsOfUseUrl" (https addresses that the platform
   // opener accepts), "promotionStoreUrls" (an object of game names and such addresses). All or
   // nothing: on any problem (missing or unreadable file, broken JSON, an unknown key, a bad value,

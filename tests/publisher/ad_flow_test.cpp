@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -155,6 +156,158 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstLevelsCase{"NegativeCount", 1, -5, false},
                       FirstLevelsCase{"NoCountFromTheApp", 1, std::nullopt, true}),
     [](const ::testing::TestParamInfo<FirstLevelsCase>& info) { return info.param.name; });
+
+// --- Pacing by level, by the player's hands and by the game's clock ----------------------------
+
+struct PerLevelCase {
+  const char* name;
+  int perLevel;
+  int expectedEachLevel;  // of three requests, each after a tap on the game
+};
+
+class PerLevelTest : public AdFlowTest, public ::testing::WithParamInterface<PerLevelCase> {};
+
+TEST_P(PerLevelTest, CapsTheInterstitialsOfOneLevel) {
+  const PerLevelCase& c = GetParam();
+  int levels = 3;
+  LocalServicesConfig config = QuickConfig();
+  config.interstitialsPerLevel = c.perLevel;
+  config.completedLevels = [&levels] { return levels; };
+  Start(config);
+  int continued = 0;
+  for (int level = 0; level < 2; ++level) {
+    SCOPED_TRACE("level " + std::to_string(levels));
+    int shown = 0;
+    for (const char* where : {"flipStart", "ChangeMaterial", "SellButton"}) {
+      TapGame();
+      services().ShowInterstitial(where, [&] { ++continued; });
+      if (services().adShowing()) {
+        ++shown;
+        WatchAndCloseInterstitial();
+      }
+      runner().Step();
+    }
+    EXPECT_EQ(shown, c.expectedEachLevel);
+    ++levels;  // the recap saved the day
+  }
+  EXPECT_EQ(continued, 6) << "every request lets the game go on";
+  EXPECT_EQ(services().interstitialsShown(), 2 * c.expectedEachLevel);
+  if (c.expectedEachLevel < 3) {
+    EXPECT_TRUE(runner().logs().Contains("skipped: this level has had its interstitials"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, PerLevelTest,
+                         ::testing::Values(PerLevelCase{"OneByDefault", LocalServicesConfig{}.interstitialsPerLevel, 1},
+                                           PerLevelCase{"None", 0, 0},
+                                           PerLevelCase{"Two", 2, 2},
+                                           PerLevelCase{"MoreThanAsked", 5, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An ad that opened under a held finger would take a cut, a spray or a drag away from the
+// player in mid-gesture: while anything is held the game goes on without one.
+TEST_F(AdFlowTest, NoInterstitialWhileTheMouseOrAFingerIsDown) {
+  Start();
+  int continued = 0;
+  auto request = [&] {
+    services().ShowInterstitial("FlippingEnd", [&] { ++continued; });
+    return services().adShowing();
+  };
+
+  runner().Press({270.0f, 600.0f});
+  runner().Step();
+  EXPECT_FALSE(request()) << "held still";
+  runner().MoveTo({320.0f, 500.0f});
+  runner().Step();
+  EXPECT_FALSE(request()) << "dragged";
+  runner().Step();
+  EXPECT_EQ(continued, 2);
+  EXPECT_TRUE(runner().logs().Contains("skipped: the player is holding or dragging"));
+
+  engine::InputEvent finger;
+  finger.type = engine::InputEvent::Type::TouchDown;
+  finger.fingerId = 3;
+  finger.x = 100.0f;
+  finger.y = 300.0f;
+  runner().Release();
+  runner().Step();
+  runner().Queue(finger);
+  runner().Step();
+  EXPECT_FALSE(request()) << "a touch held";
+  finger.type = engine::InputEvent::Type::TouchUp;
+  runner().Queue(finger);
+  runner().Step(2);
+
+  EXPECT_TRUE(request()) << "once the hands are off";
+  WatchAndCloseInterstitial();
+  runner().Step();
+  EXPECT_EQ(continued, 4);
+}
+
+// Without a clock of its own the package counts the game's frames: a headless run that
+// simulates 30 s in no time at all has passed the start delay, and one frame less has not.
+TEST_F(AdFlowTest, PacingFollowsTheGamesClockNotTheWallClock) {
+  LocalServicesConfig config = QuickConfig();
+  config.startDelay = 30.0;
+  config.minGap = 45.0;
+  services_.emplace(runner().engine(), dir_.path(), config);  // the default clock
+  auto request = [&] {
+    TapGame();
+    services().ShowInterstitial("flipStart", [] {});
+    return services().adShowing();
+  };
+
+  runner().RunFor(29.0f);
+  EXPECT_FALSE(request());
+  EXPECT_TRUE(runner().logs().Contains("too soon after start"));
+  runner().RunFor(1.0f);
+  EXPECT_TRUE(request());
+  WatchAndCloseInterstitial();  // the time the ad shows is not part of the gap
+  runner().RunFor(43.0f);
+  EXPECT_FALSE(request());
+  runner().RunFor(2.5f);
+  EXPECT_TRUE(request());
+}
+
+// A settings file that asks for ads of a day each and no gap between them: an interstitial can
+// still be closed after 30 s and a rewarded ad still pays after 60 s. Settings made in code are
+// held to the same limits.
+TEST_F(AdFlowTest, AHostileSettingsFileCannotKeepThePlayerFromPlaying) {
+  const auto file = dir_ / LocalServices::kSettingsFileName;
+  std::ofstream(file) << R"({"interstitialCountdownSeconds": 86400, "rewardedSeconds": 1e300,
+                            "interstitialMinGapSeconds": 0, "interstitialStartDelaySeconds": 0,
+                            "interstitialsPerLevel": 100000})";
+  LocalServicesConfig fromFile = QuickConfig();
+  ASSERT_TRUE(LocalServicesConfig::LoadSettingsFile(file, fromFile, nullptr));
+  LocalServicesConfig inCode = QuickConfig();
+  inCode.interstitialCountdown = 600.0;
+  inCode.rewardedDuration = 1e9;
+
+  for (const LocalServicesConfig& config : {fromFile, inCode}) {
+    services_.reset();
+    Start(config);
+    int continued = 0;
+    services().ShowInterstitial("SellButton", [&] { ++continued; });
+    ASSERT_TRUE(services().adShowing());
+    runner().RunFor(29.9f);
+    EXPECT_FALSE(services().adCloseButton()->gameObject().activeInHierarchy());
+    runner().RunFor(0.2f);
+    TapButton(services().adCloseButton());
+    runner().Step();
+    EXPECT_EQ(continued, 1) << "closed after 30 s";
+
+    std::vector<bool> results;
+    services().ShowRewardedAd("EndingReward", [&](bool earned) { results.push_back(earned); });
+    ASSERT_TRUE(services().adShowing());
+    runner().RunFor(59.9f);
+    EXPECT_NE(services().adCountdownText()->text, "Reward earned");
+    runner().RunFor(0.2f);
+    EXPECT_EQ(services().adCountdownText()->text, "Reward earned");
+    TapButton(services().adCloseButton());
+    runner().Step();
+    EXPECT_EQ(results, std::vector<bool>{true});
+  }
+}
 
 // --- Interstitial overlay --------------------------------------------------------------------
 

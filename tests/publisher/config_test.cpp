@@ -117,6 +117,7 @@ TEST_F(SettingsFileTest, EveryKeyIsApplied) {
     "interstitialCountdownSeconds": 0,
     "rewardedSeconds": 2,
     "interstitialFirstAfterLevels": 3,
+    "interstitialsPerLevel": 2,
     "seed": 4294967295,
     "consent": "NE",
     "privacyPolicyUrl": "https://studio.example/privacy",
@@ -131,6 +132,7 @@ TEST_F(SettingsFileTest, EveryKeyIsApplied) {
   EXPECT_EQ(config.interstitialCountdown, 0.0);
   EXPECT_EQ(config.rewardedDuration, 2.0);
   EXPECT_EQ(config.firstAfterLevels, 3);
+  EXPECT_EQ(config.interstitialsPerLevel, 2);
   EXPECT_EQ(config.seed, 4294967295u);
   EXPECT_EQ(config.consentOverride, ConsentState::NE);
   EXPECT_EQ(config.privacyPolicyUrl, "https://studio.example/privacy");
@@ -189,6 +191,7 @@ TEST_P(BadSettingsFileTest, IsRefusedAndChangesNothing) {
   EXPECT_EQ(config.startDelay, LocalServicesConfig{}.startDelay);
   EXPECT_EQ(config.seed, LocalServicesConfig{}.seed);
   EXPECT_EQ(config.firstAfterLevels, LocalServicesConfig{}.firstAfterLevels);
+  EXPECT_EQ(config.interstitialsPerLevel, LocalServicesConfig{}.interstitialsPerLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "interstitialFirstAfterLevels"},
         BadSettings{"FirstLevelsAsText", R"({"interstitialFirstAfterLevels": "1"})",
                     "interstitialFirstAfterLevels"},
+        BadSettings{"NegativePerLevel", R"({"interstitialsPerLevel": -1})", "interstitialsPerLevel"},
+        BadSettings{"FractionalPerLevel", R"({"interstitialsPerLevel": 0.5})",
+                    "interstitialsPerLevel"},
         BadSettings{"NegativeSeed", R"({"seed": -1})", "seed"},
         BadSettings{"SeedTooLarge", R"({"seed": 4294967296})", "seed"},
         BadSettings{"FractionalSeed", R"({"seed": 1.5})", "seed"},

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -37,7 +38,9 @@ class DurationLimitTest : public ::testing::TestWithParam<DurationCase> {
   ScratchDir dir_;
 };
 
-TEST_P(DurationLimitTest, IsKeptWithinTenMinutes) {
+// Delays and gaps stay within ten minutes; an interstitial can always be closed after 30 s and
+// a rewarded ad always pays after 60 s, so no settings file keeps a day from finishing.
+TEST_P(DurationLimitTest, IsKeptWithinItsLimit) {
   const DurationCase& c = GetParam();
   const auto path = dir_ / LocalServices::kSettingsFileName;
   std::ofstream(path) << "{\"" << c.key << "\": " << c.value << "}";
@@ -46,19 +49,27 @@ TEST_P(DurationLimitTest, IsKeptWithinTenMinutes) {
   engine::LogCapture cap;
   ASSERT_TRUE(LocalServicesConfig::LoadSettingsFile(path, config, &error)) << error;
   EXPECT_EQ(config.*c.field, c.expected);
-  EXPECT_EQ(cap.Contains(c.key) && cap.Contains("using 600"), c.logged)
+  char using_[32];
+  std::snprintf(using_, sizeof using_, "using %g", c.expected);
+  EXPECT_EQ(cap.Contains(c.key) && cap.Contains(using_), c.logged)
       << ::testing::PrintToString(cap.lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DurationLimitTest,
-    ::testing::Values(DurationCase{"CountdownHuge", "interstitialCountdownSeconds", "1e308", 600,
+    ::testing::Values(DurationCase{"CountdownHuge", "interstitialCountdownSeconds", "1e308", 30,
                                    true, &LocalServicesConfig::interstitialCountdown},
-                      DurationCase{"CountdownJustOver", "interstitialCountdownSeconds", "600.5",
-                                   600, true, &LocalServicesConfig::interstitialCountdown},
-                      DurationCase{"CountdownAtLimit", "interstitialCountdownSeconds", "600", 600,
+                      DurationCase{"CountdownTenMinutes", "interstitialCountdownSeconds", "600",
+                                   30, true, &LocalServicesConfig::interstitialCountdown},
+                      DurationCase{"CountdownJustOver", "interstitialCountdownSeconds", "30.5", 30,
+                                   true, &LocalServicesConfig::interstitialCountdown},
+                      DurationCase{"CountdownAtLimit", "interstitialCountdownSeconds", "30", 30,
                                    false, &LocalServicesConfig::interstitialCountdown},
-                      DurationCase{"RewardedHuge", "rewardedSeconds", "86400", 600, true,
+                      DurationCase{"RewardedHuge", "rewardedSeconds", "86400", 60, true,
+                                   &LocalServicesConfig::rewardedDuration},
+                      DurationCase{"RewardedJustOver", "rewardedSeconds", "60.01", 60, true,
+                                   &LocalServicesConfig::rewardedDuration},
+                      DurationCase{"RewardedAtLimit", "rewardedSeconds", "60", 60, false,
                                    &LocalServicesConfig::rewardedDuration},
                       DurationCase{"StartDelayHuge", "interstitialStartDelaySeconds", "1e20", 600,
                                    true, &LocalServicesConfig::startDelay},
