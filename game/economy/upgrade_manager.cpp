@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/decoration_stages.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/flow/game_manager.h"
@@ -209,7 +210,7 @@ void UpgradeManager::ShowAsAdOffer(UIImage* tag, const char* location, bool pane
 
 void UpgradeManager::UpdateUI() {
   balance = Prefs::GetInt(keys::balance, balance);
-  SetText(balancetext.get(), std::to_string(balance));
+  SetText(balancetext.get(), CoinText(balance));
   SetText(floorLevelHeader.get(), "Level " + std::to_string(floorLevel));
   SetText(wallLevelHeader.get(), "Level " + std::to_string(wallLevel));
   SetText(decorHeaderLevel.get(), "Level " + std::to_string(decorLevel));
@@ -256,7 +257,7 @@ void UpgradeManager::UpdateUI() {
     tr.price = prices ? prices->PriceOf(tr.level + 1) : 0;
     if (GameObject* p = tr.priceObject.get())
       if (p->transform().childCount() > 0)
-        if (auto* text = p->transform().GetChild(0).GetComponent<Text>()) text->text = std::to_string(tr.price);
+        if (auto* text = p->transform().GetChild(0).GetComponent<Text>()) text->text = CoinText(tr.price);
     if (balance >= tr.price && LevelCount() != 0 && !roomSeen) Utils::SetVisible(notif, true);
   }
 
@@ -314,7 +315,7 @@ Routine UpgradeManager::EnterRoom() {
   Utils::SetVisible(gameMainObject, false);
   if (LevelCount() != 0) Prefs::SetInt(keys::roomUpgrade, 1);
   balance = Prefs::GetInt(keys::balance, 0);
-  SetText(balancetext.get(), std::to_string(balance));
+  SetText(balancetext.get(), CoinText(balance));
   UpdateBalance.Invoke();
   Utils::SetVisible(persistentPanel, false);
   Utils::SetVisible(upgradeUIPanel, true);
