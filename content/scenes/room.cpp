@@ -223,7 +223,10 @@ TrackRow Row(RectTransform& card, const std::string& name, float y, std::shared_
   RectTransform& tag = MakeRect("PriceTag", buy, {0.5f, 0.5f}, {0, 0}, {220, 90});
   UIImage& tagImage = AddImage(tag, TagSprite(), Color::white());
   tagImage.raycastTarget = false;
-  AddText(MakeRect("Price", tag, {1.0f, 0.5f}, {-22, 0}, {140, 80}), "0", 35, palette::ink, TextAnchor::MiddleRight, true);
+  // Between the coin and the tag's end; "24,000" is set a little smaller to stay on the tag.
+  Text& price = AddText(MakeRect("Price", tag, {1.0f, 0.5f}, {-16, 0}, {132, 80}), "0", 35, palette::ink,
+                        TextAnchor::MiddleRight, true);
+  FitFigure(price, 35);
   AddImage(MakeRect("Coin", tag, {0.0f, 0.5f}, {22, 0}, {46, 46}), Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f)).raycastTarget =
       false;
   return {&header, &tag.gameObject(), &tagImage, &group, &button};

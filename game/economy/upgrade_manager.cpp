@@ -47,6 +47,12 @@ void SetText(Text* t, const std::string& s) {
   if (t) t->text = s;
 }
 
+// A tag's text size; a text that shrinks to fit grows back no larger than it.
+void SetFontSize(Text& t, float size) {
+  t.fontSize = size;
+  if (t.resizeTextForBestFit) t.resizeTextMaxSize = size;
+}
+
 void ButtonFeedback() {
   if (SoundManager* s = SoundManager::instance.get()) s->TriggerSound(0);
   if (HapticManager* h = HapticManager::instance.get()) h->ButtonHaptic();
@@ -196,7 +202,7 @@ void UpgradeManager::ShowAsAdOffer(UIImage* tag, const char* location, bool pane
   if (t.childCount() > 0)
     if (auto* text = t.GetChild(0).GetComponent<Text>()) {
       text->text = "FREE";
-      text->fontSize = 25;
+      SetFontSize(*text, 25);
     }
   if (panelShown)
     publisher::Services::Get().LogEvent(publisher::kAnalyticsTarget, "rvImpression",
@@ -221,7 +227,7 @@ void UpgradeManager::UpdateUI() {
     Transform& t = tag->transform();
     if (t.childCount() > 1) t.GetChild(1).gameObject().SetActive(true);
     if (t.childCount() > 0)
-      if (auto* text = t.GetChild(0).GetComponent<Text>()) text->fontSize = 35;
+      if (auto* text = t.GetChild(0).GetComponent<Text>()) SetFontSize(*text, 35);
     if (auto* b = tag->GetComponent<Button>()) b->interactable = true;
     if (Transform* parent = t.parent())
       if (auto* b = parent->GetComponent<Button>()) b->interactable = true;

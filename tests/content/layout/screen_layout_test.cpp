@@ -25,6 +25,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/economy/coin_text.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/item_purchase.h"
@@ -280,6 +281,8 @@ TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
   Shot("level-intro");
 }
 
+void ExpectFigureFits(GameObject& pill, const std::string& figure, const char* textName, const char* coinName);
+
 TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
   store.SetInt(std::string(game::keys::levelCount), 1);
   store.SetInt(std::string(game::keys::ToUnlock), 3);
@@ -315,6 +318,13 @@ TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
     Add(widgets, "Items", &panel->gameObject());
     SCOPED_TRACE(shop->itemPanel[size_t(tab)]->name);
     ExpectApart(widgets, false);
+    // Every price on the sheet's badges fits beside its coin.
+    for (int i = 0; i < int(panel->toggle.size()); ++i) {
+      game::ItemLockedState* item = panel->Item(i);
+      if (!item || !item->LockedState() || item->isRewarded) continue;
+      ExpectFigureFits(item->lockedObj->transform().GetChild(0).gameObject(), game::ShortCoinText(item->UnlockCost()),
+                       "Cost", "PriceIcon");
+    }
     // The tabs sit on the sheet's top edge, not over its content.
     Box tabs = Footprint(screen.Find("Tabs")->gameObject()), heading = Footprint(sheet.Find("Heading")->gameObject());
     EXPECT_GE(tabs.y0, heading.y1);
@@ -342,12 +352,13 @@ Box OwnBox(GameObject& object) {
   return box;
 }
 
-// A balance pill shows `figure` whole, on one line, drawn inside its amount's rect, which keeps
-// inside the pill and clear of the coin.
-void ExpectFigureFits(GameObject& pill, const std::string& figure) {
+// A pill (a balance, a price tag) shows `figure` whole, on one line, drawn inside its text's
+// rect, which keeps inside the pill and clear of the coin.
+void ExpectFigureFits(GameObject& pill, const std::string& figure, const char* textName = "Amount",
+                      const char* coinName = "Coin") {
   SCOPED_TRACE(pill.name + " with " + figure);
-  Transform* amountT = pill.transform().Find("Amount");
-  Transform* coinT = pill.transform().Find("Coin");
+  Transform* amountT = pill.transform().Find(textName);
+  Transform* coinT = pill.transform().Find(coinName);
   ASSERT_TRUE(amountT && coinT);
   Text& amount = *amountT->GetComponent<Text>();
   EXPECT_EQ(amount.text, figure);
@@ -359,13 +370,15 @@ void ExpectFigureFits(GameObject& pill, const std::string& figure) {
   EXPECT_FALSE(layout.truncated);
   EXPECT_EQ(layout.visibleChars, int(figure.size()));
   const Rect r = static_cast<RectTransform&>(amount.transform()).rect();
+  // A glyph's bitmap may pass its advance by a pixel's antialiasing.
+  const float pixel = r.width / std::max(1.0f, text.x1 - text.x0);
   for (const PlacedGlyph& g : layout.glyphs) {
-    EXPECT_GE(g.quad.xMin(), r.xMin() - 0.5f) << "a glyph runs out to the left";
-    EXPECT_LE(g.quad.xMax(), r.xMax() + 0.5f) << "a glyph runs out to the right";
+    EXPECT_GE(g.quad.xMin(), r.xMin() - pixel) << "a glyph runs out to the left";
+    EXPECT_LE(g.quad.xMax(), r.xMax() + pixel) << "a glyph runs out to the right";
   }
 }
 
-TEST_P(ScreenLayoutTest, AWideBalanceStaysInsideItsPillOnTheBarAndInTheRoom) {
+TEST_P(ScreenLayoutTest, AWideBalanceAndTheRoomsDearestPricesStayInsideTheirPills) {
   store.SetInt(std::string(game::keys::levelCount), 1);
   ASSERT_TRUE(runner.StepUntil([&] {
     auto* intro = dynamic_cast<game::NewIntro*>(CurrentStep());
@@ -392,6 +405,19 @@ TEST_P(ScreenLayoutTest, AWideBalanceStaysInsideItsPillOnTheBarAndInTheRoom) {
     room.UpdateUI();
     runner.Step();
     ExpectFigureFits(pill, game::CoinText(balance));
+  }
+  // The last step of each track, its dearest price.
+  room.floorLevel = room.MaxLevel("floor") - 1;
+  room.wallLevel = room.MaxLevel("wall") - 1;
+  room.decorLevel = room.MaxLevel("decor") - 1;
+  room.UpdateUI();
+  runner.Step();
+  for (auto [tag, price] : {std::pair{room.price2.get(), room.currentFloorPrice},
+                            std::pair{room.price3.get(), room.currentWallPrice},
+                            std::pair{room.price1.get(), room.currentDecorPrice}}) {
+    ASSERT_NE(tag, nullptr);
+    EXPECT_GE(price, 10000);
+    ExpectFigureFits(tag->gameObject(), game::CoinText(price), "Price");
   }
   Shot("balance-room");
 }
