@@ -92,9 +92,13 @@ void Outro::OnStepStart() {
   if (GameManager* gm = GameManager::instance.get()) {
     balanceAnimator = gm->balanceAnim;
     balanceText = gm->balanceText;
-    // Coins fly to the balance on the menu bar unless the scene names another target.
+    // Coins fly to the balance's coin icon on the menu bar (its figure when it has none) unless
+    // the scene names another target; landing on the figure would hide it as it counts.
     if (!coinImage)
-      if (Text* t = balanceText.get()) coinImage = dynamic_cast<RectTransform*>(&t->transform());
+      if (Text* t = balanceText.get()) {
+        Transform* icon = t->transform().parent() ? t->transform().parent()->Find("Coin") : nullptr;
+        coinImage = dynamic_cast<RectTransform*>(icon ? icon : &t->transform());
+      }
   }
   if (Text* name = username.get()) ShowPlayerName(*name, Prefs::GetString(keys::Username, ""));
   const int iconIndex = Prefs::GetInt(keys::Icon, 0);
