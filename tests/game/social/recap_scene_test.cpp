@@ -31,6 +31,7 @@
 #include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 #include "game/social/spawn_comments.h"
+#include "game/thriftshop/intro.h"
 #include "tests/support/rendered_game_scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -263,6 +264,10 @@ TEST_P(RecapSellTest, TheButtonAndTheCardShowWhatTheSellPays) {
   EXPECT_EQ(paid, c.rewarded ? 9000 : 3000);
   EXPECT_EQ(label, (c.rewarded ? "\u25B6 Sell " : "Sell ") + game::CoinText(paid));
   EXPECT_EQ(cardBefore, game::CoinText(c.rewarded ? paid / 3 : paid)) << "before the sale: the plain sum";
+  // The customer's order card of this level offered the plain sum too.
+  auto* intro = FindObjectOfType<game::Intro>(true);
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(intro->numberText->text, game::CoinText(c.rewarded ? paid / 3 : paid));
   EXPECT_EQ(outro->collectedCash->text, game::CoinText(paid));
   runner.RunFor(0.5f);
   Shot(std::string("recap_coins_") + c.name + ".png");
