@@ -12,11 +12,11 @@ using namespace engine;
 
 namespace {
 
-std::optional<Vec2> SellPoint(GameObject* holder, bool rewarded) {
+std::optional<Vec2> SellPoint(GameObject* holder, bool rewarded, AutoplayContext& ctx) {
   if (!holder || !holder->activeInHierarchy()) return std::nullopt;
   for (Button* b : holder->GetComponentsInChildren<Button>())
     if ((b->gameObject().name == "RewardedSell") == rewarded)
-      if (auto p = PressablePoint(b)) return p;
+      if (auto p = ctx.PressOn(b)) return p;
   return std::nullopt;
 }
 
@@ -36,23 +36,29 @@ class RecapPlayer : public StepPlayer {
     }
     if (outro->canSkipCoin && skip_) {
       skip_ = false;
-      ctx.pointer.Tap({Screen::width * 0.5f, Screen::height * 0.6f}).Wait(20);
+      // Any tap skips the flight; a person taps the post in the middle of the screen.
+      const Vec2 at = ctx.Aim({Screen::width * 0.5f, Screen::height * 0.6f});
+      if (ctx.person()) ctx.pointer.MoveTo(at, ctx.HandFrames(ctx.pointer.position(), at));
+      ctx.pointer.Tap(at).Wait(20);
       return true;
     }
     if (!sold_) {
       GameObject* holder = outro->UnlockPopout && outro->UnlockPopout->activeInHierarchy()
                                ? outro->sellButtonUnlocked.get()
                                : outro->sellButton.get();
-      std::optional<Vec2> p = SellPoint(holder, rewarded_);
-      if (!p) p = SellPoint(holder, false);
+      std::optional<Vec2> p = SellPoint(holder, rewarded_, ctx);
+      if (!p) p = SellPoint(holder, false, ctx);
       if (p) {
         sold_ = true;
-        ctx.pointer.Tap(*p).Wait(ctx.Between(30, 60));
+        // The two sells are a choice side by side: tap only.
+        ctx.TapChoice(*p);
+        ctx.pointer.Wait(ctx.Between(30, 60));
         return true;
       }
       if (GameObject* reveal = outro->ButtonForUnlockPopout.get())
-        if (auto q = PressablePoint(reveal->GetComponent<Button>())) {
-          ctx.pointer.Tap(*q).Wait(ctx.Between(40, 70));
+        if (auto q = ctx.PressOn(reveal->GetComponent<Button>())) {
+          ctx.TapChoice(*q);
+          ctx.pointer.Wait(ctx.Between(40, 70));
           return true;
         }
     }

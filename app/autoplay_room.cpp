@@ -1,11 +1,14 @@
-// The bot in the room: before some days it opens the room from the thrift shop, buys an
-// upgrade it can afford (or now and then one through a rewarded video) and goes back.
+// The bot in the room: before a day it opens the room from the thrift shop when an upgrade is
+// within its balance (and now and then just to look), buys one it can afford (or, short of
+// money, now and then one through a rewarded video) and goes back. What it bought goes into the
+// record of the day it comes before.
 
 #include "app/autoplay.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
 #include "game/thriftshop/new_intro.h"
 
@@ -20,22 +23,60 @@ Button* ButtonIn(GameObject* root, std::string_view path) {
   return t ? t->GetComponent<Button>() : nullptr;
 }
 
+struct Track {
+  const char* item;
+  const char* path;
+  int price;
+  int level;
+};
+
+std::vector<Track> OpenTracks(const game::UpgradeManager& room) {
+  std::vector<Track> out;
+  for (Track t : {Track{"floor", "Tracks/FloorRow/Buy", room.currentFloorPrice, room.floorLevel},
+                  Track{"wall", "Tracks/WallRow/Buy", room.currentWallPrice, room.wallLevel},
+                  Track{"decor", "Tracks/DecorRow/Buy", room.currentDecorPrice, room.decorLevel}})
+    if (!room.IsAtMax(t.item)) out.push_back(t);
+  return out;
+}
+
+// The price tags show what each next step costs beside the balance on the panel, so a person
+// knows this as well as the bot does.
+bool SomethingAffordable(const game::UpgradeManager& room) {
+  const int balance = Prefs::GetInt(game::keys::balance, 0);
+  for (const Track& t : OpenTracks(room))
+    if (t.price <= balance) return true;
+  return false;
+}
+
+// A press on a button that is not one choice among several: at a hand's pace for a person.
+void Press(AutoplayContext& ctx, Vec2 at) {
+  if (ctx.person()) ctx.pointer.MoveTo(at, ctx.HandFrames(ctx.pointer.position(), at)).Wait(ctx.Between(2, 8));
+  ctx.pointer.Tap(at);
+}
+
 class RoomPlayer : public StepPlayer {
  public:
   bool Play(game::Step* step, AutoplayContext& ctx) override {
     game::UpgradeManager* room = game::UpgradeManager::instance.get();
     if (!room) return false;
     if (room->isRoomOpen()) return PlayRoom(*room, ctx);
+    if (inRoom_) FinishVisit(*room);
     auto* intro = dynamic_cast<game::NewIntro*>(step);
     if (!intro || !intro->canClick || intro == decided_.get()) return false;
     decided_ = intro;
-    const bool go = game::GameManager::instance && game::GameManager::instance->levelCount > 0 && ctx.Chance(0.45);
-    if (!go || !ClaimSideTrip(ctx)) return false;
+    // Spends when it can: mostly it goes when an upgrade is within reach, rarely otherwise.
+    const bool played = game::GameManager::instance && game::GameManager::instance->levelCount > 0;
+    if (!played || !ctx.Chance(SomethingAffordable(*room) ? 0.8 : 0.15) || !ClaimSideTrip(ctx)) return false;
     GameObject* button = GameObject::Find("RoomButton");
-    if (auto p = PressablePoint(button ? button->GetComponent<Button>() : nullptr)) {
+    if (auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr)) {
       bought_ = false;
       looks_ = 0;
-      ctx.pointer.Tap(*p).Wait(ctx.Between(40, 70));
+      inRoom_ = true;
+      levelsBefore_ = room->floorLevel + room->wallLevel + room->decorLevel;
+      balanceBefore_ = Prefs::GetInt(game::keys::balance, 0);
+      boughtItem_.clear();
+      ctx.TapChoice(*p);
+      ctx.pointer.Wait(ctx.Between(40, 70));
       return true;
     }
     return false;
@@ -51,38 +92,53 @@ class RoomPlayer : public StepPlayer {
     if (!bought_) {
       bought_ = true;
       const int balance = Prefs::GetInt(game::keys::balance, 0);
-      struct Track {
-        const char* item;
-        const char* path;
-        int price;
-      };
       std::vector<Track> affordable, offers;
-      for (Track t : {Track{"floor", "Tracks/FloorRow/Buy", room.currentFloorPrice},
-                      Track{"wall", "Tracks/WallRow/Buy", room.currentWallPrice},
-                      Track{"decor", "Tracks/DecorRow/Buy", room.currentDecorPrice}}) {
-        if (room.IsAtMax(t.item) || !PressablePoint(ButtonIn(panel, t.path))) continue;
+      for (const Track& t : OpenTracks(room)) {
+        if (!ctx.PressOn(ButtonIn(panel, t.path))) continue;
         (balance >= t.price ? affordable : offers).push_back(t);
       }
       const Track* pick = nullptr;
-      if (!affordable.empty()) pick = &affordable[size_t(ctx.Between(0, int(affordable.size()) - 1))];
-      else if (!offers.empty() && ctx.Chance(0.5)) pick = &offers[size_t(ctx.Between(0, int(offers.size()) - 1))];
+      if (!affordable.empty()) {
+        // The default bot saves up: the cheapest step first. A person picks what she likes.
+        pick = &affordable.front();
+        for (const Track& t : affordable)
+          if (t.price < pick->price) pick = &t;
+        if (ctx.person()) pick = &affordable[size_t(ctx.Between(0, int(affordable.size()) - 1))];
+      } else if (!offers.empty() && ctx.Chance(0.3)) {
+        pick = &offers[size_t(ctx.Between(0, int(offers.size()) - 1))];
+      }
       if (pick)
-        if (auto p = PressablePoint(ButtonIn(panel, pick->path))) {
-          ctx.pointer.Tap(*p).Wait(ctx.Between(80, 120));  // the new piece grows in
+        if (auto p = ctx.PressOn(ButtonIn(panel, pick->path))) {
+          boughtItem_ = pick->item;
+          ctx.TapChoice(*p);
+          ctx.pointer.Wait(ctx.Between(80, 120));  // the new piece grows in
           return true;
         }
     }
-    if (auto p = PressablePoint(ButtonIn(panel, "Back"))) {
-      ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));
+    // The way back shows again once a new piece has been shown off.
+    if (auto p = ctx.PressOn(ButtonIn(panel, "Back"))) {
+      Press(ctx, *p);
+      ctx.pointer.Wait(ctx.Between(30, 50));
       return true;
     }
     ctx.waitFrames = 10;
     return true;
   }
 
+  // Writes the visit into the record of the day it comes before.
+  void FinishVisit(const game::UpgradeManager& room) {
+    inRoom_ = false;
+    const int gained = room.floorLevel + room.wallLevel + room.decorLevel - levelsBefore_;
+    const int paid = balanceBefore_ - Prefs::GetInt(game::keys::balance, 0);
+    engine::Json visit{{"upgraded", gained > 0 ? boughtItem_ : std::string()}, {"paid", paid}};
+    visit["levels"] = {{"floor", room.floorLevel}, {"wall", room.wallLevel}, {"decor", room.decorLevel}};
+    game::PlayJournal::SetFieldOfNextDay("room", std::move(visit));
+  }
+
   Ref<game::NewIntro> decided_;
-  bool bought_ = false;
-  int looks_ = 0;
+  bool bought_ = false, inRoom_ = false;
+  int looks_ = 0, levelsBefore_ = 0, balanceBefore_ = 0;
+  std::string boughtItem_;
 };
 
 }  // namespace

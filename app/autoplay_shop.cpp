@@ -1,8 +1,9 @@
-// The bot in the shop: on some days it opens the shop from the thrift shop, looks through a few
-// tabs trying items on, buys one it can afford and now and then one through a rewarded video,
-// and goes back. Whatever it bought it looks for again, unlocked, in the styling steps of the
-// levels that follow.
+// The bot in the shop: on some days it opens the shop from the thrift shop (mostly on days its
+// balance covers a priced item), looks through a few tabs trying items on, buys one it can
+// afford and now and then one through a rewarded video, and goes back. Whatever it bought it
+// looks for again, unlocked, in the styling steps of the levels that follow.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,45 @@ bool StillLocked(int tab, int index) {
   return false;
 }
 
+// The money a tab's item `index` takes from the balance, as its badge shows it (a fabric or a
+// colour is sold for every garment kind at once); 0 when it is free, owned or a video item.
+int ShopPrice(game::UnlockableItems& registry, int tab, int index) {
+  const UnlockGroup first = GroupsOf(tab).front();
+  if (!registry.IsLocked(first, index) || registry.IsRewardedItem(first, index)) return 0;
+  if (tab == fabric || tab == colour) return registry.GarmentOptionCost(index, tab == fabric);
+  return registry.CostOf(first, index);
+}
+
+// The tabs the level track has opened (the shop hides the others).
+std::vector<int> OpenTabs() {
+  const int unlocked = Prefs::GetInt(game::keys::ToUnlock, 0);
+  std::vector<int> tabs;
+  for (int tab = hair; tab <= backdrop; ++tab) {
+    if ((tab == hair && unlocked < 1) || (tab == acc && unlocked < 2) || (tab == waist && unlocked < 3)) continue;
+    tabs.push_back(tab);
+  }
+  return tabs;
+}
+
+// The first open tab with a priced item the balance covers, or -1.
+int TabWithAffordableItem() {
+  game::UnlockableItems* registry = game::UnlockableItems::instance.get();
+  if (!registry) return -1;
+  const int balance = Prefs::GetInt(game::keys::balance, 0);
+  for (int tab : OpenTabs()) {
+    const int count = int(registry->LockList(GroupsOf(tab).front()).size());
+    for (int i = 0; i < count; ++i)
+      if (const int price = ShopPrice(*registry, tab, i); price > 0 && price <= balance) return tab;
+  }
+  return -1;
+}
+
+// A press on a button that is not one choice among several: at a hand's pace for a person.
+void Press(AutoplayContext& ctx, Vec2 at) {
+  if (ctx.person()) ctx.pointer.MoveTo(at, ctx.HandFrames(ctx.pointer.position(), at)).Wait(ctx.Between(2, 8));
+  ctx.pointer.Tap(at);
+}
+
 struct Purchase {
   int tab = 0, index = 0;
   std::string how;  // "money" or "video"
@@ -78,10 +118,13 @@ class ShopPlayer : public StepPlayer {
     if (!intro || !intro->canClick || intro == decided_.get()) return false;
     decided_ = intro;
     game::GameManager* gm = game::GameManager::instance.get();
-    if (!gm || !ctx.Chance(gm->levelCount > 0 ? 0.5 : 0.3) || !ClaimSideTrip(ctx)) return false;
+    // Spends when it can; otherwise it browses now and then.
+    const double go = TabWithAffordableItem() >= 0 ? 0.8 : gm && gm->levelCount > 0 ? 0.4 : 0.3;
+    if (!gm || !ctx.Chance(go) || !ClaimSideTrip(ctx)) return false;
     GameObject* button = GameObject::Find("ShopButton");
-    if (auto p = PressablePoint(button ? button->GetComponent<Button>() : nullptr)) {
-      ctx.pointer.Tap(*p).Wait(ctx.Between(40, 70));
+    if (auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr)) {
+      ctx.TapChoice(*p);
+      ctx.pointer.Wait(ctx.Between(40, 70));
       return true;
     }
     return false;
@@ -95,9 +138,10 @@ class ShopPlayer : public StepPlayer {
     // A video was asked for and none could be shown: the notice goes.
     for (game::NoAvailableAds* notice : FindObjectsOfType<game::NoAvailableAds>()) {
       Transform* ok = notice->transform().Find("Card/OK");
-      if (auto p = PressablePoint(ok ? ok->GetComponent<Button>() : nullptr)) {
+      if (auto p = ctx.PressOn(ok ? ok->GetComponent<Button>() : nullptr)) {
         ++noAds_;
-        ctx.pointer.Tap(*p).Wait(ctx.Between(20, 40));
+        Press(ctx, *p);
+        ctx.pointer.Wait(ctx.Between(20, 40));
         return true;
       }
     }
@@ -112,8 +156,9 @@ class ShopPlayer : public StepPlayer {
           ctx.waitFrames = ctx.Between(15, 30);
           return true;
         }
-        if (auto p = PressablePoint(button ? button->GetComponent<Button>() : nullptr)) {
-          ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));  // the camera glides to the tab's view
+        if (auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr)) {
+          ctx.TapChoice(*p);
+          ctx.pointer.Wait(ctx.Between(30, 50));  // the camera glides to the tab's view
           return true;
         }
         return NextTab(ctx);
@@ -121,7 +166,8 @@ class ShopPlayer : public StepPlayer {
       case Phase::tryOn: {
         if (tryOns_-- > 0 && items)
           if (auto p = Pick(*items, ctx, [](game::ItemLockedState&) { return true; })) {
-            ctx.pointer.Tap(p->second).Wait(ctx.Between(25, 50));
+            ctx.TapChoice(p->second);
+            ctx.pointer.Wait(ctx.Between(25, 50));
             visited_.push_back(content::kShopTabNames[tab]);
             ++previews_;
             return true;
@@ -141,7 +187,8 @@ class ShopPlayer : public StepPlayer {
             pending_ = {tab, p->first, "money", items->Item(p->first)->UnlockCost()};
             boughtWithMoney_ = true;
             phase_ = Phase::buy;
-            ctx.pointer.Tap(p->second).Wait(ctx.Between(20, 40));
+            ctx.TapChoice(p->second);
+            ctx.pointer.Wait(ctx.Between(20, 40));
             return true;
           }
         if (!askedForVideo_ && ctx.Chance(0.6))
@@ -149,17 +196,19 @@ class ShopPlayer : public StepPlayer {
             pending_ = {tab, p->first, "video", 0};
             askedForVideo_ = true;
             phase_ = Phase::buy;
-            ctx.pointer.Tap(p->second).Wait(ctx.Between(20, 40));
+            ctx.TapChoice(p->second);
+            ctx.pointer.Wait(ctx.Between(20, 40));
             return true;
           }
         return NextTab(ctx);
       }
       case Phase::buy: {
         GameObject* buy = items ? items->button.get() : nullptr;
-        if (auto p = PressablePoint(buy ? buy->GetComponent<Button>() : nullptr)) {
+        if (auto p = ctx.PressOn(buy ? buy->GetComponent<Button>() : nullptr)) {
           phase_ = Phase::check;
           checks_ = 0;
-          ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));
+          Press(ctx, *p);
+          ctx.pointer.Wait(ctx.Between(30, 50));
           return true;
         }
         refused_.push_back(Describe(pending_));
@@ -196,8 +245,14 @@ class ShopPlayer : public StepPlayer {
     std::vector<int> open;
     for (int i = 0; i < int(shop.barSelection.size()); ++i)
       if (GameObject* b = shop.barSelection[size_t(i)].get(); b && b->activeSelf()) open.push_back(i);
-    const int want = std::min(int(open.size()), ctx.Between(2, 4));
-    for (int k = 0; k < want; ++k) {
+    int want = std::min(int(open.size()), ctx.Between(2, 4));
+    // The tab with something it can pay for is among those it looks through.
+    if (auto it = std::find(open.begin(), open.end(), TabWithAffordableItem()); it != open.end()) {
+      plan_.push_back(*it);
+      open.erase(it);
+      --want;
+    }
+    for (int k = 0; k < want && !open.empty(); ++k) {
       const int at = ctx.Between(0, int(open.size()) - 1);
       plan_.push_back(open[size_t(at)]);
       open.erase(open.begin() + at);
@@ -221,8 +276,9 @@ class ShopPlayer : public StepPlayer {
 
   bool Leave(game::ShopCanvas& shop, AutoplayContext& ctx) {
     Transform* back = shop.transform().Find("ShopScreen/BackButton");
-    if (auto p = PressablePoint(back ? back->GetComponent<Button>() : nullptr)) {
-      ctx.pointer.Tap(*p).Wait(ctx.Between(30, 50));
+    if (auto p = ctx.PressOn(back ? back->GetComponent<Button>() : nullptr)) {
+      Press(ctx, *p);
+      ctx.pointer.Wait(ctx.Between(30, 50));
       return true;
     }
     ctx.waitFrames = 10;
@@ -247,6 +303,7 @@ class ShopPlayer : public StepPlayer {
     return panel && panel->activeInHierarchy() ? panel->GetComponentInChildren<game::ItemPurchase>() : nullptr;
   }
 
+  // An item the predicate accepts, among those drawn and pressable, with where to press it.
   template <class Pred>
   std::optional<std::pair<int, Vec2>> Pick(game::ItemPurchase& items, AutoplayContext& ctx, Pred pred) {
     std::vector<std::pair<int, Vec2>> options;
@@ -254,7 +311,7 @@ class ShopPlayer : public StepPlayer {
       game::ItemLockedState* lock = items.Item(i);
       Toggle* toggle = items.toggle[size_t(i)].get();
       if (!lock || !pred(*lock)) continue;
-      if (auto p = PressablePoint(toggle); p && toggle->enabled()) options.emplace_back(i, *p);
+      if (auto p = ctx.PressOn(toggle); p && toggle->enabled()) options.emplace_back(i, *p);
     }
     if (options.empty()) return std::nullopt;
     return options[size_t(ctx.Between(0, int(options.size()) - 1))];

@@ -81,19 +81,22 @@ namespace {
 // Which styling options start locked, which of those a rewarded video opens and what the others
 // cost. Every list is as long as its panel: 9 hair styles, 7 necklaces, 12 fabrics and 12
 // colours per garment, 5 of each belt and of the shoes, 6 poses and 6 backdrops.
+// A day pays 3,000 for a good result (9,000 after the video, 1,000 for a poor one), so an option
+// takes most of a day's pay, the dearest more than one: each is a choice against the room's next
+// upgrade. A colour is priced per garment kind; the shop sells it for all three at once.
 void AuthorStylingLocks(game::UnlockableItems& r) {
   r.itemList.hairListLocked = {false, false, false, false, true, false, true, true, true};
   r.itemRewardedAds.hairRewardedLocked = {false, false, false, false, false, false, true, false, true};
-  r.hairCostList = {0, 0, 0, 0, 150, 0, 0, 250, 0};
+  r.hairCostList = {0, 0, 0, 0, 2500, 0, 0, 4000, 0};
   r.itemList.accessoryListLocked = {false, false, true, false, true, true, false};
   r.itemRewardedAds.acceRewardedLocked = {false, false, false, false, true, false, false};
-  r.accessoryCostList = {0, 0, 120, 0, 0, 200, 0};
+  r.accessoryCostList = {0, 0, 2000, 0, 0, 3500, 0};
   const std::vector<bool> fabricLocks = {false, false, false, false, true, false, true, true, false, true, true, false};
   const std::vector<bool> fabricAds = {false, false, false, false, false, false, true, false, false, true, false, false};
-  const std::vector<int> fabricCosts = {0, 0, 0, 0, 100, 0, 0, 180, 0, 0, 150, 0};
+  const std::vector<int> fabricCosts = {0, 0, 0, 0, 2000, 0, 0, 3500, 0, 0, 3000, 0};
   const std::vector<bool> colourLocks = {false, false, false, false, false, false, true, false, true, true, false, true};
   const std::vector<bool> colourAds = {false, false, false, false, false, false, false, false, true, false, false, true};
-  const std::vector<int> colourCosts = {0, 0, 0, 0, 0, 0, 60, 0, 0, 90, 0, 0};
+  const std::vector<int> colourCosts = {0, 0, 0, 0, 0, 0, 800, 0, 0, 1200, 0, 0};
   r.itemList.topTextureListLocked = r.itemList.bottomTextureListLocked = r.itemList.dressTextureListLocked = fabricLocks;
   r.itemRewardedAds.topTexRewardedLocked = r.itemRewardedAds.botTexRewardedLocked =
       r.itemRewardedAds.dresTexRewardedLocked = fabricAds;
@@ -104,16 +107,17 @@ void AuthorStylingLocks(game::UnlockableItems& r) {
   r.topColorCostList = r.bottomColorCostList = r.dressColorCostList = colourCosts;
   r.itemList.waistBeltListLocked = {false, false, true, true, false};
   r.itemRewardedAds.waistRewardedLocked = {false, false, false, true, false};
-  r.waistBeltCostList = {0, 0, 80, 0, 0};
+  r.waistBeltCostList = {0, 0, 2000, 0, 0};
   r.itemList.hipBeltListLocked = {false, false, true, false, true};
   r.itemRewardedAds.hipRewardedLocked = {false, false, true, false, false};
-  r.hipBeltCostList = {0, 0, 0, 0, 120};
+  r.hipBeltCostList = {0, 0, 0, 0, 2500};
   r.itemList.shoeListLocked = {false, false, true, false, true};
   r.itemRewardedAds.shoeRewardedLocked = {false, false, false, false, true};
-  r.shoeCostList = {0, 0, 100, 0, 0};
+  r.shoeCostList = {0, 0, 2500, 0, 0};
   r.itemList.poseListLocked = r.itemList.backdropListLocked = {false, false, false, true, true, true};
   r.itemRewardedAds.poseRewardedLocked = r.itemRewardedAds.backDropRewardedLocked = {false, false, false, false, true, false};
-  r.poseCostList = r.backdropCostList = {0, 0, 0, 150, 0, 300};
+  r.poseCostList = {0, 0, 0, 2000, 0, 4500};
+  r.backdropCostList = {0, 0, 0, 2500, 0, 5000};
 }
 
 }  // namespace
@@ -168,7 +172,7 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   auto& registry = GameObject::Create("UnlockableItems").AddComponent<game::UnlockableItems>();
   registry.itemList.characterLocked = {false, false, false, false, true, true, true, true};
   registry.itemRewardedAds.characterRewardedLocked = {false, false, false, false, false, false, true, true};
-  registry.characterCostList = {0, 0, 0, 0, 300, 500, 0, 0};
+  registry.characterCostList = {0, 0, 0, 0, 6000, 9000, 0, 0};
   AuthorStylingLocks(registry);
 
   // The UI canvas the screens hang under.
@@ -198,7 +202,8 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   gm.thriftShopTemplate = ThriftShopTemplate();
   gm.LevelTemplate = LevelTemplate(catalogue);
   gm.sessionChecker = SessionCheckerTemplate();
-  gm.balance = 200;
+  // Enough for one colour on the first day.
+  gm.balance = 1000;
   gm.balanceText = balanceText;
   gm.fader = fader;
   gm.transitionAnim = transition;

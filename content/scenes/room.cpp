@@ -223,7 +223,10 @@ TrackRow Row(RectTransform& card, const std::string& name, float y, std::shared_
   RectTransform& tag = MakeRect("PriceTag", buy, {0.5f, 0.5f}, {0, 0}, {220, 90});
   UIImage& tagImage = AddImage(tag, TagSprite(), Color::white());
   tagImage.raycastTarget = false;
-  AddText(MakeRect("Price", tag, {1.0f, 0.5f}, {-22, 0}, {140, 80}), "0", 35, palette::ink, TextAnchor::MiddleRight, true);
+  // Between the coin and the tag's end; "24,000" is set a little smaller to stay on the tag.
+  Text& price = AddText(MakeRect("Price", tag, {1.0f, 0.5f}, {-16, 0}, {132, 80}), "0", 35, palette::ink,
+                        TextAnchor::MiddleRight, true);
+  FitFigure(price, 35);
   AddImage(MakeRect("Coin", tag, {0.0f, 0.5f}, {22, 0}, {46, 46}), Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f)).raycastTarget =
       false;
   return {&header, &tag.gameObject(), &tagImage, &group, &button};
@@ -278,12 +281,14 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
 
   GameObject& floorParent = GameObject::Create("FloorTrack", &r);
   floorParent.AddComponent<game::TextureList>().textures = FloorLooks();
-  floorParent.AddComponent<game::UpgradePrices>().prices = {0, 120, 260, 450};
+  // The three tracks come to 121,000: most of a month's pay, with the shop's options competing
+  // for it. Each step costs more than the one before, the last ones several days' pay.
+  floorParent.AddComponent<game::UpgradePrices>().prices = {0, 6000, 12000, 20000};
   GameObject& wallParent = GameObject::Create("WallTrack", &r);
   wallParent.AddComponent<game::TextureList>().textures = WallLooks();
-  wallParent.AddComponent<game::UpgradePrices>().prices = {0, 100, 220, 400};
+  wallParent.AddComponent<game::UpgradePrices>().prices = {0, 5000, 10000, 18000};
   GameObject& decorParent = GameObject::Create("DecorTrack", &r);
-  decorParent.AddComponent<game::UpgradePrices>().prices = {0, 150, 300, 500, 800};
+  decorParent.AddComponent<game::UpgradePrices>().prices = {0, 4000, 8000, 14000, 24000};
 
   GameObject& floor = Box("Floor", r, {0, -0.05f, 0.8f}, {4.0f, 0.1f, 4.6f}, Color::white());
   GameObject& wall = Box("Wall", r, {0, 1.6f, 3.0f}, {4.0f, 3.3f, 0.1f}, Color::white());
@@ -354,11 +359,13 @@ void BuildRoom(game::UpgradeManager& m, Transform& canvas) {
   RectTransform& top = MakeRect("Header", panel, {0.5f, 1.0f}, {0, -150}, {1000, 140});
   AddText(MakeRect("Title", top, {0.0f, 0.5f}, {190, 0}, {440, 120}), "My room", 64, palette::ink, TextAnchor::MiddleLeft,
           true);
-  RectTransform& balancePill = MakeRect("Balance", top, {1.0f, 0.5f}, {-30, 0}, {300, 100});
+  // Wide enough for "999,999" beside the coin; a longer figure shrinks to fit.
+  RectTransform& balancePill = MakeRect("Balance", top, {1.0f, 0.5f}, {-30, 0}, {330, 100});
   AddImage(balancePill, Sprites::RoundedRect(50), Color::white());
-  AddImage(MakeRect("Coin", balancePill, {0.0f, 0.5f}, {44, 0}, {56, 56}), Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f));
-  Text& balance = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-30, 0}, {180, 90}), "0", 46, palette::ink,
+  AddImage(MakeRect("Coin", balancePill, {0.0f, 0.5f}, {20, 0}, {56, 56}), Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f));
+  Text& balance = AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {220, 90}), "0", 46, palette::ink,
                           TextAnchor::MiddleRight, true);
+  FitFigure(balance, 46);
   balancePill.gameObject().AddComponent<game::BalanceUpdater>().balanceText = balance;
 
   // Clear of the banner along the bottom edge.

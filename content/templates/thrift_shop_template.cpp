@@ -11,6 +11,7 @@
 #include "content/art/garments.h"
 #include "content/templates/crowd.h"
 #include "content/templates/templates.h"
+#include "content/art/social_art.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/core/objects.h"
@@ -592,10 +593,15 @@ void BuildIntroScreen(RectTransform& entry, game::NewIntro& intro) {
   AddText(MakeRect("Caption", card, {0.5f, 0.0f}, {0, 22}, {560, 70}), "Today's order", 44, palette::ink,
           TextAnchor::MiddleCenter, true);
   intro.targetPictureAnim = card.gameObject().AddComponent<Animator>(PictureController());
-  RectTransform& tag = MakeRect("PriceTag", card, {1.0f, 1.0f}, {-30, -40}, {200, 110});
+  // What her order pays for a good result: the sum the recap shows.
+  RectTransform& tag = MakeRect("PriceTag", card, {1.0f, 1.0f}, {-30, -40}, {240, 100});
   tag.SetLocalEulerAngles({0.0f, 0.0f, -8.0f});
   AddImage(tag, Sprites::RoundedRect(40), palette::pink);
-  intro.numberText = AddText(MakeStretched("Price", tag), "$1", 62, Color::white(), TextAnchor::MiddleCenter, true);
+  AddImage(MakeRect("Coin", tag, {0.0f, 0.5f}, {16, 0}, {56, 56}), CoinSprite(), Color::white()).raycastTarget = false;
+  Text& price = AddText(MakeRect("Price", tag, {1.0f, 0.5f}, {-12, 0}, {152, 84}), "0", 46, Color::white(),
+                        TextAnchor::MiddleCenter, true);
+  FitFigure(price, 46.0f);
+  intro.numberText = price;
 
   // A passer-by's comment on the shop, a new one each day, popping in above the order.
   RectTransform& comment = MakeRect("StreetComment", canvasRoot, {0.5f, 0.5f}, {0, 425}, {820, 84});

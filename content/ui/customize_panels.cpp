@@ -348,10 +348,14 @@ GameObject& OptionItem(Transform& group, int index, const OptionGroupLayout& lay
   AddImage(lock, layout.icons[size_t(index)].round ? Sprites::Circle(128) : Sprites::RoundedRect(28),
            Color(0.23f, 0.16f, 0.30f, 0.42f))
       .raycastTarget = false;
-  RectTransform& badge = MakeRect("Badge", lock, {0.5f, 0.0f}, {0, 4}, {std::min(120.0f, size - 12), 46});
+  // The price ("950", "2.5K") beside its coin, across nearly the whole item.
+  const float badgeWidth = std::min(140.0f, size - 14);
+  RectTransform& badge = MakeRect("Badge", lock, {0.5f, 0.0f}, {0, 4}, {badgeWidth, 46});
   AddImage(badge, Sprites::RoundedRect(23), Color::white()).raycastTarget = false;
-  AddText(MakeRect("Cost", badge, {1.0f, 0.5f}, {-10, 0}, {70, 44}), "0", 32, palette::ink, TextAnchor::MiddleRight, true);
-  RectTransform& coin = MakeRect("PriceIcon", badge, {0.0f, 0.5f}, {8, 0}, {32, 32});
+  Text& cost = AddText(MakeRect("Cost", badge, {1.0f, 0.5f}, {-8, 0}, {badgeWidth - 46, 44}), "0", 32, palette::ink,
+                       TextAnchor::MiddleRight, true);
+  FitFigure(cost, 32);
+  RectTransform& coin = MakeRect("PriceIcon", badge, {0.0f, 0.5f}, {7, 0}, {30, 30});
   AddImage(coin, Sprites::Circle(64), kCoin).raycastTarget = false;
   AddImage(MakeRect("Padlock", lock, {0.5f, 0.5f}, {0, 14}, {52, 52}), Padlock(), Color(1, 1, 1, 0.95f)).raycastTarget =
       false;

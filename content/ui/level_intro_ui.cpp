@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/art/social_art.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -130,11 +131,15 @@ RectTransform& BuildCard(RectTransform& screen, game::Intro& intro, const std::s
   AddText(MakeRect("Caption", card, {0.0f, 0.0f}, {26.0f, 16.0f}, {kCardSize.x - 52.0f, 60.0f}), "Her dream look", 30,
           palette::ink, TextAnchor::MiddleLeft, true);
 
-  // The price she offers, as a tag pinned to the photo's top corner, clear of the caption.
-  RectTransform& tag = MakeRect("PriceTag", card, {1.0f, 1.0f}, {26.0f, 26.0f}, {132.0f, 132.0f});
-  Decor(tag, Sprites::Circle(128), palette::mint);
-  Decor(MakeStretched("Ring", tag), Sprites::Ring(128, 8), Color::white());
-  intro.numberText = AddText(MakeStretched("Price", tag), "$1", 56, palette::ink, TextAnchor::MiddleCenter, true);
+  // What she pays, as a tag pinned to the photo's top corner, clear of the caption: the coins
+  // and the sum the recap pays for a good result.
+  RectTransform& tag = MakeRect("PriceTag", card, {1.0f, 1.0f}, {20.0f, 26.0f}, {220.0f, 84.0f});
+  Decor(tag, Sprites::RoundedRect(42), palette::mint);
+  Decor(MakeRect("Coin", tag, {0.0f, 0.5f}, {16.0f, 0.0f}, {48.0f, 48.0f}), CoinSprite(), Color::white());
+  Text& price = AddText(MakeRect("Price", tag, {1.0f, 0.5f}, {-14.0f, 0.0f}, {136.0f, 70.0f}), "0", 40, palette::ink,
+                        TextAnchor::MiddleCenter, true);
+  FitFigure(price, 40.0f);
+  intro.numberText = price;
 
   RectTransform& vip = MakeRect("VIPBadge", card, {0.0f, 1.0f}, {-26.0f, 28.0f}, {150.0f, 70.0f});
   Decor(vip, Sprites::RoundedRect(35), kGold);

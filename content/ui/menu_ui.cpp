@@ -175,12 +175,14 @@ MenuUI BuildMenuUI(engine::Canvas& ui) {
   Button& settings = RoundButton("Settings", bar, {0.0f, 1.0f}, {160, -60}, 100, GearIcon());
   menu.pauseButton = &pause;
   menu.settingsButton = &settings;
-  RectTransform& balancePill = MakeRect("Balance", bar, {1.0f, 1.0f}, {-40, -60}, {260, 90});
+  // Wide enough for "999,999" beside the coin; a longer figure shrinks to fit.
+  RectTransform& balancePill = MakeRect("Balance", bar, {1.0f, 1.0f}, {-40, -60}, {330, 90});
   AddImage(balancePill, Sprites::RoundedRect(44), Color(1, 1, 1, 0.92f));
-  RectTransform& coin = MakeRect("Coin", balancePill, {0.0f, 0.5f}, {20, 0}, {60, 60});
+  RectTransform& coin = MakeRect("Coin", balancePill, {0.0f, 0.5f}, {18, 0}, {56, 56});
   AddImage(coin, Sprites::Circle(64), Color(1.0f, 0.8f, 0.25f, 1.0f));
-  menu.balanceText = &AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-24, 0}, {160, 80}), "0", 46,
+  menu.balanceText = &AddText(MakeRect("Amount", balancePill, {1.0f, 0.5f}, {-22, 0}, {224, 80}), "0", 46,
                               palette::ink, TextAnchor::MiddleRight, true);
+  FitFigure(*menu.balanceText, 46);
   balancePill.gameObject().AddComponent<game::BalanceUpdater>().balanceText = menu.balanceText;
 
   // The panels have a canvas of their own above the step canvas of the current content, so the

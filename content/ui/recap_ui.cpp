@@ -56,13 +56,21 @@ Button& Pill(const std::string& name, Transform& parent, Vec2 anchor, Vec2 posit
 GameObject& SellPair(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, game::Outro& outro) {
   RectTransform& holder = MakeRect(name, parent, anchor, position, {960, 140});
   Ref<game::Outro> ref(outro);
-  Pill("Sell", holder, {0.5f, 0.5f}, {-250, 0}, {400, 130}, "Sell", palette::lilac).onClick.AddListener([ref] {
+  Button& plain = Pill("Sell", holder, {0.5f, 0.5f}, {-250, 0}, {400, 130}, "Sell", palette::lilac);
+  plain.onClick.AddListener([ref] {
     if (auto* o = ref.get()) o->SellButton();
   });
   Button& x3 = Pill("RewardedSell", holder, {0.5f, 0.5f}, {230, 0}, {460, 130}, "\u25B6 Sell x3", palette::pink);
   x3.onClick.AddListener([ref] {
     if (auto* o = ref.get()) o->SellButtonRewarded();
   });
+  // The recap writes what each sell pays on its button.
+  for (auto [button, labels] : {std::pair{&plain, &outro.sellLabels}, std::pair{&x3, &outro.rewardedSellLabels}})
+    if (Transform* label = button->transform().Find("Label"))
+      if (auto* text = label->GetComponent<Text>()) {
+        text->fontSize = 46;
+        labels->emplace_back(*text);
+      }
   return holder.gameObject();
 }
 
@@ -280,14 +288,16 @@ void BuildRecapUI(RectTransform& entry, game::Outro& outro) {
   outro.UnlockPopout = popout.gameObject();
   recap.gameObject().SetActive(false);
 
-  // The pile the coins fly from, where the buttons were.
-  RectTransform& pile = MakeRect("CoinPile", entry, {0.5f, 0.0f}, {0, 200}, {400, 120});
-  AddImage(MakeRect("Coin", pile, {0.0f, 0.5f}, {70, 0}, {100, 100}), CoinSprite(), Color(1, 1, 1, 1));
-  outro.coinOriginCount = AddText(MakeRect("Count", pile, {0.5f, 0.5f}, {50, 0}, {260, 100}), "0", 64,
+  // The pile the coins fly from, where the buttons were (they go when the sale is made): the
+  // coins leave from its coin, beside the count, not over it.
+  RectTransform& pile = MakeRect("CoinPile", entry, {0.5f, 0.0f}, {0, 200}, {460, 120});
+  AddImage(MakeRect("Coin", pile, {0.0f, 0.5f}, {20, 0}, {100, 100}), CoinSprite(), Color(1, 1, 1, 1));
+  outro.coinOriginCount = AddText(MakeRect("Count", pile, {0.0f, 0.5f}, {140, 0}, {300, 100}), "0", 64,
                                   palette::iconSun, TextAnchor::MiddleLeft, true);
+  FitFigure(*outro.coinOriginCount, 64);
   pile.gameObject().SetActive(false);
   outro.coinOriginObject = pile.gameObject();
-  RectTransform& moneyPoint = MakeRect("MoneyPoint", entry, {0.5f, 0.0f}, {-130, 200}, {10, 10});
+  RectTransform& moneyPoint = MakeRect("MoneyPoint", entry, {0.5f, 0.0f}, {-160, 255}, {10, 10});
   outro.moneyPoint = moneyPoint.transform();
   outro.flyingCoin = CoinTemplate();
   outro.flashPicture = FlashTemplate();

@@ -502,9 +502,9 @@ Template ShopTemplate() {
     };
 
     // The title between the menu bar's buttons, with a sale tag.
-    RectTransform& title = MakeRect("Title", canvas.transform(), {0.5f, 1.0f}, {-45, -52}, {240, 110});
+    RectTransform& title = MakeRect("Title", canvas.transform(), {0.5f, 1.0f}, {-90, -52}, {230, 110});
     AddText(title, "Shop", 76, palette::ink, TextAnchor::MiddleCenter, true);
-    RectTransform& tag = MakeRect("PriceTag", canvas.transform(), {0.5f, 1.0f}, {155, -64}, {120, 72});
+    RectTransform& tag = MakeRect("PriceTag", canvas.transform(), {0.5f, 1.0f}, {100, -64}, {120, 72});
     tag.SetLocalEulerAngles({0.0f, 0.0f, -10.0f});
     AddImage(tag, Sprites::RoundedRect(30), palette::pink).raycastTarget = false;
     Text& price = AddText(MakeStretched("Price", tag), "$5", 44, Color::white(), TextAnchor::MiddleCenter, true);

@@ -41,4 +41,15 @@ inline constexpr engine::Color iconMint{0.30f, 0.74f, 0.62f, 1.0f};
 inline constexpr engine::Color iconSun{1.0f, 0.76f, 0.22f, 1.0f};
 }  // namespace palette
 
+// A figure (a balance, a price) that keeps to its rect on one line: past the width `size`
+// allows, it is set smaller, down to six tenths of it, rather than break or run over its
+// neighbours.
+inline void FitFigure(engine::Text& text, float size) {
+  text.fontSize = size;
+  text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  text.resizeTextForBestFit = true;
+  text.resizeTextMaxSize = size;
+  text.resizeTextMinSize = size * 0.6f;
+}
+
 }  // namespace content::ui

@@ -4,6 +4,7 @@
 
 #include "engine/storage/prefs.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/saved_values.h"
@@ -16,7 +17,7 @@ void BalanceUpdater::Awake() {
 }
 
 void BalanceUpdater::Refresh() {
-  if (engine::Text* t = balanceText.get()) t->text = std::to_string(SavedValues::Counter(keys::balance));
+  if (engine::Text* t = balanceText.get()) t->text = CoinText(SavedValues::Counter(keys::balance));
 }
 
 }  // namespace game

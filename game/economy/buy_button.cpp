@@ -5,6 +5,7 @@
 #include "engine/core/objects.h"
 #include "engine/ui/text.h"
 #include "game/economy/checkmark.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/item_purchase.h"
 #include "game/economy/unlockable_items.h"
@@ -62,7 +63,11 @@ void BuyButton::AssignIndexReference(int itemIndexRef) {
   if (transform().childCount() > 0) {
     GameObject& money = transform().GetChild(0).gameObject();
     money.SetActive(!ad);
-    if (Text* price = money.GetComponentInChildren<Text>(true)) price->text = "Buy  $" + std::to_string(item->UnlockCost());
+    // What the press pays: a fabric or colour is bought for every garment kind at once.
+    int cost = item->UnlockCost();
+    if (UnlockableItems* registry = Registry(); registry && item->isThisTopBottomOrDress)
+      cost = registry->GarmentOptionCost(getIndex, !item->isThisColor);
+    if (Text* price = money.GetComponentInChildren<Text>(true)) price->text = "Buy  " + CoinText(cost);
   }
   if (transform().childCount() > 1) transform().GetChild(1).gameObject().SetActive(ad);
 }

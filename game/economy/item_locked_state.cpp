@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/unlockable_items.h"
 #include "game/flow/game_manager.h"
 #include "publisher/services.h"
@@ -36,6 +37,10 @@ void ItemLockedState::OnEnable() {
     if (group) {
       lockedState = registry->IsLocked(*group, indexValue);
       unlockCost = registry->CostOf(*group, indexValue);
+      // The shop sells a fabric or colour for every garment kind at once; its badge says what
+      // that purchase takes.
+      if (gm && gm->isShop && isThisTopBottomOrDress && lockedState)
+        unlockCost = registry->GarmentOptionCost(indexValue, !isThisColor);
       isRewarded = registry->IsRewardedItem(*group, indexValue);
       documentationText = UnlockableItems::LocationOf(*group);
       if (!isThisCharacter) {
@@ -63,7 +68,7 @@ void ItemLockedState::OnEnable() {
   }
   if (!lockedState || !isRewarded) {
     if (animator) animator->SetTrigger("idle");
-    if (Text* t = costText.get()) t->text = std::to_string(unlockCost);
+    if (Text* t = costText.get()) t->text = ShortCoinText(unlockCost);
     if (overlay) overlay->SetActive(lockedState);
     if (!isRewarded) return;
   }

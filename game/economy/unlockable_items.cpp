@@ -173,6 +173,18 @@ bool UnlockableItems::IsLocked(UnlockGroup g, int index) const {
 bool UnlockableItems::IsRewardedItem(UnlockGroup g, int index) const {
   return At(itemRewardedAds.*(AdMembers()[size_t(g)].second), index);
 }
+int UnlockableItems::GarmentOptionCost(int index, bool texture) const {
+  const UnlockGroup textures[] = {UnlockGroup::topTexture, UnlockGroup::bottomTexture, UnlockGroup::dressTexture};
+  const UnlockGroup colours[] = {UnlockGroup::topColor, UnlockGroup::bottomColor, UnlockGroup::dressColor};
+  int total = 0;
+  for (UnlockGroup g : texture ? textures : colours) {
+    if (!IsLocked(g, index)) continue;
+    total += CostOf(g, index);
+    if (texture) break;  // the first purchase unlocks it for the other kinds
+  }
+  return total;
+}
+
 int UnlockableItems::CostOf(UnlockGroup g, int index) const {
   static const std::vector<int> UnlockableItems::*costs[kUnlockGroupCount] = {
       &UnlockableItems::hairCostList,          &UnlockableItems::accessoryCostList,

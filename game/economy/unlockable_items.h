@@ -88,6 +88,10 @@ class UnlockableItems : public engine::Component {
   int CostOf(UnlockGroup g, int index) const;
   bool IsRewardedItem(UnlockGroup g, int index) const;
   static const char* LocationOf(UnlockGroup g);
+  // What buying texture or colour `index` for tops, bottoms and dresses at once costs, as the
+  // shop sells them: a texture is paid once and is then every garment's, a colour once for each
+  // kind it is still locked for.
+  int GarmentOptionCost(int index, bool texture) const;
   std::vector<bool>& LockList(UnlockGroup g);
   std::vector<bool>& AdList(UnlockGroup g);
   void AssignParent(UnlockGroup g, engine::GameObject* panel);

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/decoration_stages.h"
 #include "game/economy/upgrade_prices.h"
 #include "game/flow/game_manager.h"
@@ -44,6 +45,12 @@ const TextureList* LooksOn(const Ref<GameObject>& parent) {
 
 void SetText(Text* t, const std::string& s) {
   if (t) t->text = s;
+}
+
+// A tag's text size; a text that shrinks to fit grows back no larger than it.
+void SetFontSize(Text& t, float size) {
+  t.fontSize = size;
+  if (t.resizeTextForBestFit) t.resizeTextMaxSize = size;
 }
 
 void ButtonFeedback() {
@@ -195,7 +202,7 @@ void UpgradeManager::ShowAsAdOffer(UIImage* tag, const char* location, bool pane
   if (t.childCount() > 0)
     if (auto* text = t.GetChild(0).GetComponent<Text>()) {
       text->text = "FREE";
-      text->fontSize = 25;
+      SetFontSize(*text, 25);
     }
   if (panelShown)
     publisher::Services::Get().LogEvent(publisher::kAnalyticsTarget, "rvImpression",
@@ -209,7 +216,7 @@ void UpgradeManager::ShowAsAdOffer(UIImage* tag, const char* location, bool pane
 
 void UpgradeManager::UpdateUI() {
   balance = Prefs::GetInt(keys::balance, balance);
-  SetText(balancetext.get(), std::to_string(balance));
+  SetText(balancetext.get(), CoinText(balance));
   SetText(floorLevelHeader.get(), "Level " + std::to_string(floorLevel));
   SetText(wallLevelHeader.get(), "Level " + std::to_string(wallLevel));
   SetText(decorHeaderLevel.get(), "Level " + std::to_string(decorLevel));
@@ -220,7 +227,7 @@ void UpgradeManager::UpdateUI() {
     Transform& t = tag->transform();
     if (t.childCount() > 1) t.GetChild(1).gameObject().SetActive(true);
     if (t.childCount() > 0)
-      if (auto* text = t.GetChild(0).GetComponent<Text>()) text->fontSize = 35;
+      if (auto* text = t.GetChild(0).GetComponent<Text>()) SetFontSize(*text, 35);
     if (auto* b = tag->GetComponent<Button>()) b->interactable = true;
     if (Transform* parent = t.parent())
       if (auto* b = parent->GetComponent<Button>()) b->interactable = true;
@@ -256,7 +263,7 @@ void UpgradeManager::UpdateUI() {
     tr.price = prices ? prices->PriceOf(tr.level + 1) : 0;
     if (GameObject* p = tr.priceObject.get())
       if (p->transform().childCount() > 0)
-        if (auto* text = p->transform().GetChild(0).GetComponent<Text>()) text->text = std::to_string(tr.price);
+        if (auto* text = p->transform().GetChild(0).GetComponent<Text>()) text->text = CoinText(tr.price);
     if (balance >= tr.price && LevelCount() != 0 && !roomSeen) Utils::SetVisible(notif, true);
   }
 
@@ -314,7 +321,7 @@ Routine UpgradeManager::EnterRoom() {
   Utils::SetVisible(gameMainObject, false);
   if (LevelCount() != 0) Prefs::SetInt(keys::roomUpgrade, 1);
   balance = Prefs::GetInt(keys::balance, 0);
-  SetText(balancetext.get(), std::to_string(balance));
+  SetText(balancetext.get(), CoinText(balance));
   UpdateBalance.Invoke();
   Utils::SetVisible(persistentPanel, false);
   Utils::SetVisible(upgradeUIPanel, true);

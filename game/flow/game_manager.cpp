@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/character/character_builder.h"
 #include "game/character/player_character.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/level_manager.h"
@@ -145,7 +146,7 @@ void GameManager::Start() {
   spawnInitialLevel();
 
   if (Prefs::GetInt(keys::firstGive, 0) == 0) {
-    if (Text* t = balanceText.get()) t->text = std::to_string(balance);
+    if (Text* t = balanceText.get()) t->text = CoinText(balance);
     Prefs::SetInt(keys::balance, balance);
     Prefs::SetInt(keys::firstGive, 1);
     if (auto* upgrades = UpgradeManager::instance.get()) {

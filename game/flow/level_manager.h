@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
+#include "game/economy/payout.h"
 
 namespace engine {
 class Animator;
@@ -32,7 +33,7 @@ class LevelManager : public engine::Component {
   bool VIPLevel = false;
   bool showHandModel = false;
   bool showUpgradePanel = false;
-  int coinsAfterWinning = 100;
+  int coinsAfterWinning = kDefaultCoinsAfterWinning;
   std::vector<engine::Color> clotheColorChoices;
   engine::Ref<engine::GameObject> characterObject;
   engine::Ref<StepsManager> stepManagerScript;

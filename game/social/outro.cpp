@@ -21,6 +21,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/flow/game_manager.h"
@@ -91,9 +92,13 @@ void Outro::OnStepStart() {
   if (GameManager* gm = GameManager::instance.get()) {
     balanceAnimator = gm->balanceAnim;
     balanceText = gm->balanceText;
-    // Coins fly to the balance on the menu bar unless the scene names another target.
+    // Coins fly to the balance's coin icon on the menu bar (its figure when it has none) unless
+    // the scene names another target; landing on the figure would hide it as it counts.
     if (!coinImage)
-      if (Text* t = balanceText.get()) coinImage = dynamic_cast<RectTransform*>(&t->transform());
+      if (Text* t = balanceText.get()) {
+        Transform* icon = t->transform().parent() ? t->transform().parent()->Find("Coin") : nullptr;
+        coinImage = dynamic_cast<RectTransform*>(icon ? icon : &t->transform());
+      }
   }
   if (Text* name = username.get()) ShowPlayerName(*name, Prefs::GetString(keys::Username, ""));
   const int iconIndex = Prefs::GetInt(keys::Icon, 0);
@@ -129,16 +134,17 @@ Routine Outro::RecapRoutine() {
   LevelManager* level = LevelManager::instance.get();
   // Stage 0: the displayed balance starts at the saved one.
   currentbalance = Prefs::GetInt(keys::balance, 0);
-  SetText(balanceText, std::to_string(currentbalance));
+  ShowBalance();
   if (gm && gm->globalTarget)
     if (auto* a = gm->globalTarget->GetComponent<Animator>()) a->SetTrigger("out");
   co_await WaitForSeconds{1.0f};
 
   // Stage 1: the payout, the reaction and the picture.
   const bool good = GoodResult();
-  numOfCoins = level ? level->coinsAfterWinning : 100;
+  numOfCoins = level ? level->coinsAfterWinning : kDefaultCoinsAfterWinning;
   if (good) numOfCoins *= 3;
-  SetText(collectedCash, std::to_string(numOfCoins * 10));
+  SetText(collectedCash, CoinText(PaidMoney()));
+  ShowSellOffers();
   Animator* character = level ? level->characterAnim.get() : nullptr;
   Animator* head = level ? level->headAnim.get() : nullptr;
   if (character) character->SetTrigger("paintToIdle");
@@ -211,9 +217,16 @@ Routine Outro::RecapRoutine() {
   if (UpgradeManager* upgrades = UpgradeManager::instance.get()) upgrades->Earn(PaidMoney());
   else Prefs::SetInt(keys::balance, Prefs::GetInt(keys::balance, 0) + PaidMoney());
   PlayJournal::SetField("paid", PaidMoney());
+  // The balance displays jumped to the new figure with the save; the coins bring it there.
+  ShowBalance();
+  // The card says what was paid, and nothing offers a sale any more: the pile of coins takes
+  // the buttons' place, on the card and on the pop-up alike.
+  SetText(collectedCash, CoinText(PaidMoney()));
   Utils::SetVisible(sellButton, false);
+  Utils::SetVisible(sellButton2, false);
+  Utils::SetVisible(sellButtonUnlocked, false);
   if (ParticleSystem* confetti = endConfettiFX.get()) confetti->Stop();
-  SetText(coinOriginCount, std::to_string(PaidMoney()));
+  SetText(coinOriginCount, CoinText(PaidMoney()));
   Utils::SetVisible(coinOriginObject, true);
   co_await WaitForSeconds{0.1f};
 
@@ -223,31 +236,50 @@ Routine Outro::RecapRoutine() {
 }
 
 Routine Outro::CoinFlight() {
-  int n = numOfCoins / 3;
+  const int paid = PaidMoney();
+  const int coins = numOfCoins / 3;
+  int n = coins;
+  int sent = 0;  // the money on the coins sent so far
+  coinWorth_.clear();
   canSkipCoin = true;
   if (numOfCoins >= 3) {
     while (n >= 1) {
+      // A coin is worth three coin units; the first also carries what the threes leave over,
+      // so the coins add up to the payout and the shown balance ends on the saved one.
+      const int worth = 3 * kMoneyPerCoin + (n == coins ? paid - coins * 3 * kMoneyPerCoin : 0);
       Ref<GameObject> coin;
+      bool flies = false;
       if (flyingCoin && moneyPoint) {
         coin = Instantiate(flyingCoin, moneyPoint.get());
-        if (auto* flying = coin->GetComponent<FlyingCoins>(); flying && coinImage) flying->SetTarget(*coinImage, this);
+        if (auto* flying = coin->GetComponent<FlyingCoins>(); flying && coinImage) {
+          flying->SetTarget(*coinImage, this);
+          coinWorth_.push_back(worth);
+          flies = true;
+        }
       }
-      SetText(coinOriginCount, std::to_string(n * 30));
+      SetText(coinOriginCount, CoinText(paid - sent));
       if (skippedCoin) {
         Sound(0);
         if (Animator* a = balanceAnimator.get()) a->SetTrigger("pop");
         Utils::SetVisible(coinOriginObject, false);
-        currentbalance += n * 30;
-        SetText(balanceText, std::to_string(currentbalance));
+        // This coin and the ones not sent yet arrive at once; those in the air still count.
+        currentbalance += paid - sent;
+        ShowBalance();
         SaveLikes();
         SkipUnlock();
         if (GameObject* c = coin.get()) DestroyImmediate(*c);
+        if (flies) coinWorth_.pop_back();
         canSkipCoin = false;
         n = 0;
       }
+      sent += worth;
       co_await WaitForSeconds{0.075f};
       n = n - 1;
     }
+  } else {
+    // Too little for a coin: the balance shows the payout at once.
+    currentbalance += paid;
+    ShowBalance();
   }
   SetText(coinOriginCount, "0");
   Utils::SetVisible(coinOriginObject, false);
@@ -257,8 +289,20 @@ Routine Outro::CoinFlight() {
 
 void Outro::AddCoin() {
   if (Animator* a = balanceAnimator.get()) a->SetTrigger("pop");
-  currentbalance += 30;
-  SetText(balanceText, std::to_string(currentbalance));
+  int worth = 3 * kMoneyPerCoin;
+  if (!coinWorth_.empty()) {
+    worth = coinWorth_.front();
+    coinWorth_.pop_front();
+  }
+  currentbalance += worth;
+  ShowBalance();
+}
+
+void Outro::ShowBalance() { SetText(balanceText, CoinText(currentbalance)); }
+
+void Outro::ShowSellOffers() {
+  for (const Ref<Text>& label : sellLabels) SetText(label, "Sell " + CoinText(PaidMoney()));
+  for (const Ref<Text>& label : rewardedSellLabels) SetText(label, "\u25B6 Sell " + CoinText(PaidMoney() * 3));
 }
 
 void Outro::AddFriendAndLikesCount(int starLevel) {
@@ -427,6 +471,7 @@ void Outro::SellButtonRewarded() {
                                                 {"lastMissionID", std::int32_t(LevelCount() + 1)}}));
     Light();
     o->numOfCoins *= 3;
+    SetText(o->collectedCash, CoinText(o->PaidMoney()));
     o->sell = true;
     o->claimReward = true;
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "game/economy/flying_coins.h"
+#include "game/economy/payout.h"
 #include "game/flow/step.h"
 
 namespace engine {
@@ -52,6 +54,9 @@ class Outro : public Step, public CoinReceiver {
   engine::Ref<engine::Text> coinOriginCount, collectedCash, likesCount;
   // Objects holding the sell buttons (plain and rewarded); sellButtonUnlocked is on the pop-up.
   engine::Ref<engine::GameObject> sellButton, sellButton2, sellButtonUnlocked;
+  // The labels of the plain and the rewarded sell buttons (on the card and on the pop-up); they
+  // are given the money each sell pays once the result is known.
+  std::vector<engine::Ref<engine::Text>> sellLabels, rewardedSellLabels;
   engine::Template noAdsCanvas;
   // The post's picture: recapCamera draws the model into recapTexture when it is taken.
   std::shared_ptr<engine::RenderTexture> recapTexture;
@@ -124,7 +129,7 @@ class Outro : public Step, public CoinReceiver {
   void InstantiateFlash();
 
   // The money of this level's payout.
-  int PaidMoney() const { return numOfCoins * 10; }
+  int PaidMoney() const { return numOfCoins * kMoneyPerCoin; }
   // True when the wrong adjustments of the level stay within failNumberToLose.
   bool GoodResult() const;
 
@@ -136,10 +141,15 @@ class Outro : public Step, public CoinReceiver {
   void StageUnlock(const std::string& text, int toUnlock);
   void SaveLikes();
   void SetSellButtonsInteractable(bool value);
+  // Writes the sums of the two sells on their buttons.
+  void ShowSellOffers();
+  void ShowBalance();
   engine::Routine CoinFlight();
   engine::Routine HideNotice(engine::Ref<engine::GameObject> notice);
   bool running_ = false;
   engine::Coroutine track_;
+  // What each coin still in the air adds to the shown balance, in the order they were sent.
+  std::deque<int> coinWorth_;
 };
 
 }  // namespace game

@@ -9,13 +9,14 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/character/change_outfit.h"
+#include "game/economy/coin_text.h"
+#include "game/economy/payout.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/start_button.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/utils.h"
-#include "game/thriftshop/scenery_random.h"
 
 namespace game {
 
@@ -39,7 +40,8 @@ void Intro::OnStepStart() {
   if (GameObject* button = nextButton.get())
     if (Button* b = button->GetComponent<Button>()) click_ = b->onClick.Subscribe([this] { StartFromTap(); });
   if (ChangeOutfit* outfit = Outfit()) outfit->initialClothes();
-  if (Text* price = numberText.get()) price->text = "$" + std::to_string(RandomInt(1, 9));
+  // What the order pays for a good result, the sum the recap then shows.
+  if (Text* price = numberText.get()) price->text = CoinText(OfferedPay());
   Invoke("showDialogue", kDialogueDelay, [this] { showDialogue(); });
   canClick = false;
   LevelManager* lm = LevelManager::instance.get();

@@ -7,11 +7,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_text.h"
+#include "game/economy/payout.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/steps_manager.h"
 #include "game/services/haptic_manager.h"
 #include "game/services/sound_manager.h"
-#include "game/thriftshop/scenery_random.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void NewIntro::OnStepStart() {
   clicked = false;
   mouseDown = false;
   running_ = true;
-  if (Text* t = numberText.get()) t->text = "$" + std::to_string(RandomInt(1, 9));
+  if (Text* t = numberText.get()) t->text = CoinText(OfferedPay());
   if (Animator* head = charHeadAnim.get()) head->SetTrigger("smile");
 }
 
@@ -83,7 +84,8 @@ void NewIntro::ShowNextButton() {
   button->SetActive(true);
   canClick = true;
   if (button->transform().childCount() < 2) return;
-  const int day = (GameManager::instance ? GameManager::instance->photoCount : 0) + 1;
+  // The day as the level's intro and header count it: a VIP level is played within a day.
+  const int day = (GameManager::instance ? GameManager::instance->currentLevelIndex : 0) + 1;
   if (Text* label = button->transform().GetChild(1).gameObject().GetComponentInChildren<Text>(true))
     label->text = "Day " + std::to_string(day);
 }

@@ -13,7 +13,7 @@ class UIImage;
 
 namespace game {
 
-// The thrift shop's first step: the customer's picture with a random price, the keeper's
+// The thrift shop's first step: the customer's picture with what her order pays, the keeper's
 // greeting and the "Day" button. The button (or a tap outside the UI once it shows) moves on to
 // the garment pick.
 class NewIntro : public Step {

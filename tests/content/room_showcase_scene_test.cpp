@@ -37,7 +37,10 @@ class RoomShowcaseScene : public hemloft::testing::RenderedGameSceneFixture {
 };
 
 TEST_F(RoomShowcaseScene, ABoughtStageIsShownOffByItsCameraWhileTheButtonsWaitThenTheRoomCameraIsBackAtRest) {
-  // The first launch's grant pays for the first decoration stage.
+  // Plenty saved for the next decoration stage.
+  store.SetInt(game::keys::firstGive, 1);
+  for (auto key : {game::keys::floorLevel, game::keys::wallLevel, game::keys::decorLevel}) store.SetInt(key, 0);
+  store.SetInt(game::keys::balance, 100000);
   runner.engine().LoadSceneNow(1);
   ASSERT_TRUE(runner.StepUntil(
       [&] {

@@ -16,6 +16,7 @@
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_image.h"
 #include "game/economy/buy_button.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/item_purchase.h"
 #include "game/economy/no_available_ads.h"
@@ -205,14 +206,16 @@ TEST_F(ShopSceneTest, TryingOnDressesTheShopModelAndLeavesTheOutfitKeysAndMoneyA
 
 TEST_F(ShopSceneTest, PayingForAnItemMarksItOwned) {
   OpenShop();
-  SetBalance(150);  // exactly the price
+  const int price = registry().CostOf(game::UnlockGroup::hair, 4);
+  ASSERT_GT(price, 0);
+  SetBalance(price);  // exactly the price
   OpenTab(hair);
   TapItem(hair, 4);
   ASSERT_TRUE(BuyButton(hair).activeSelf());
   EXPECT_FALSE(Owned(hair).activeSelf());
   EXPECT_TRUE(BuyButton(hair).transform().GetChild(0).gameObject().activeSelf());
   EXPECT_FALSE(BuyButton(hair).transform().GetChild(1).gameObject().activeSelf());
-  EXPECT_EQ(BuyButton(hair).transform().GetChild(0).GetComponentInChildren<Text>()->text, "Buy  $150");
+  EXPECT_EQ(BuyButton(hair).transform().GetChild(0).GetComponentInChildren<Text>()->text, "Buy  " + game::CoinText(price));
   TapBuy(hair);
   EXPECT_EQ(Balance(), 0);
   EXPECT_FALSE(registry().IsLocked(game::UnlockGroup::hair, 4));
@@ -226,13 +229,14 @@ TEST_F(ShopSceneTest, PayingForAnItemMarksItOwned) {
 
 TEST_F(ShopSceneTest, TooLittleMoneyLeavesTheItemForSale) {
   OpenShop();
-  SetBalance(149);
+  const int shortOf = registry().CostOf(game::UnlockGroup::hair, 4) - 1;
+  SetBalance(shortOf);
   OpenTab(hair);
   TapItem(hair, 4);
   TapBuy(hair);
   runner.Step();  // the tick goes at the end of the frame
   EXPECT_EQ(Notices(), 1);
-  EXPECT_EQ(Balance(), 149);
+  EXPECT_EQ(Balance(), shortOf);
   EXPECT_TRUE(registry().IsLocked(game::UnlockGroup::hair, 4));
   EXPECT_TRUE(BuyButton(hair).activeSelf());
   EXPECT_FALSE(Owned(hair).activeSelf());
@@ -308,7 +312,7 @@ TEST_F(ShopSceneTest, NoVideoReadyShowsTheNoAdsPanelUnderTheUi) {
 
 struct ColourCase {
   const char* name;
-  int balance;
+  int prices, less;  // the balance: this many times one kind's price, less this
   bool top, bottom, dress;  // bought
   int notices;
   bool owned;
@@ -320,36 +324,44 @@ class ShopColourTest : public ShopSceneTest, public ::testing::WithParamInterfac
 TEST_P(ShopColourTest, AColourIsBoughtForTopsBottomsAndDressesOneByOne) {
   const ColourCase& c = GetParam();
   OpenShop();
-  SetBalance(c.balance);
+  const int price = registry().CostOf(game::UnlockGroup::topColor, 6);
+  for (auto g : {game::UnlockGroup::bottomColor, game::UnlockGroup::dressColor}) ASSERT_EQ(registry().CostOf(g, 6), price);
+  const int balance = c.prices * price - c.less;
+  SetBalance(balance);
   OpenTab(colour);
-  ASSERT_EQ(Item(colour, 6).UnlockCost(), 60);
+  // The badge and the button say what the press takes: the colour for all three kinds.
+  EXPECT_EQ(Item(colour, 6).costText->text, game::ShortCoinText(3 * price));
   TapItem(colour, 6);
+  EXPECT_EQ(BuyButton(colour).transform().GetChild(0).GetComponentInChildren<Text>()->text,
+            "Buy  " + game::CoinText(3 * price));
   TapBuy(colour);
   runner.Step();
   EXPECT_EQ(!registry().IsLocked(game::UnlockGroup::topColor, 6), c.top);
   EXPECT_EQ(!registry().IsLocked(game::UnlockGroup::bottomColor, 6), c.bottom);
   EXPECT_EQ(!registry().IsLocked(game::UnlockGroup::dressColor, 6), c.dress);
   EXPECT_EQ(Notices(), c.notices);
-  EXPECT_EQ(Balance(), c.balance - 60 * (int(c.top) + int(c.bottom) + int(c.dress)));
+  EXPECT_EQ(Balance(), balance - price * (int(c.top) + int(c.bottom) + int(c.dress)));
   EXPECT_EQ(Owned(colour).activeSelf(), c.owned);
   EXPECT_EQ(BuyButton(colour).activeSelf(), !c.owned);
   EXPECT_EQ(Item(colour, 6).LockedState(), !c.owned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balance, ShopColourTest,
-                         ::testing::Values(ColourCase{"All", 180, true, true, true, 0, true},
-                                           ColourCase{"OnlyTheFirst", 60, true, false, false, 2, false},
-                                           ColourCase{"TwoOfThree", 150, true, true, false, 1, false},
-                                           ColourCase{"None", 59, false, false, false, 3, false}),
+                         ::testing::Values(ColourCase{"All", 3, 0, true, true, true, 0, true},
+                                           ColourCase{"OnlyTheFirst", 1, 0, true, false, false, 2, false},
+                                           ColourCase{"TwoOfThree", 3, 1, true, true, false, 1, false},
+                                           ColourCase{"None", 1, 1, false, false, false, 3, false}),
                          [](const auto& info) { return hemloft::testing::TestName(info.param.name); });
 
 TEST_F(ShopSceneTest, AFabricIsPaidForOnceForEveryGarment) {
   OpenShop();
-  SetBalance(250);
+  const int price = registry().CostOf(game::UnlockGroup::topTexture, 4);
+  SetBalance(2 * price);
   OpenTab(fabric);
+  EXPECT_EQ(Item(fabric, 4).costText->text, game::ShortCoinText(price));
   TapItem(fabric, 4);
   TapBuy(fabric);
-  EXPECT_EQ(Balance(), 150);
+  EXPECT_EQ(Balance(), price);
   for (auto g : {game::UnlockGroup::topTexture, game::UnlockGroup::bottomTexture, game::UnlockGroup::dressTexture})
     EXPECT_FALSE(registry().IsLocked(g, 4));
   EXPECT_TRUE(Owned(fabric).activeSelf());
@@ -410,7 +422,7 @@ TEST_F(ShopSceneTest, BackReturnsToTheThriftShopAsItWas) {
 
 TEST_F(ShopSceneTest, WhatTheShopSoldIsUnlockedInTheNextLevelsStyling) {
   OpenShop();
-  SetBalance(1000);
+  SetBalance(10000);
   OpenTab(fabric);
   TapItem(fabric, 4);
   TapBuy(fabric);

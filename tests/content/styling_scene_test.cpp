@@ -76,6 +76,12 @@ class StylingSceneTest : public hemloft::testing::GameSceneFixture {
   std::string Worn(GameObject& garment) {
     return garment.GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name;
   }
+  // A player past the first launch, with `balance` saved.
+  void SavedBalance(int balance) {
+    store.SetInt(game::keys::firstGive, 1);
+    for (auto key : {game::keys::floorLevel, game::keys::wallLevel, game::keys::decorLevel}) store.SetInt(key, 0);
+    store.SetInt(game::keys::balance, balance);
+  }
 };
 
 TEST_F(StylingSceneTest, TheFirstLaunchStoresTheRoomKeysAndShowsTheGrantedBalance) {
@@ -83,14 +89,15 @@ TEST_F(StylingSceneTest, TheFirstLaunchStoresTheRoomKeysAndShowsTheGrantedBalanc
   runner.Step();
   for (auto key : {game::keys::floorLevel, game::keys::wallLevel, game::keys::decorLevel})
     EXPECT_EQ(store.GetInt(key, -1), 0) << key;
-  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 200);
-  EXPECT_EQ(um().balance, 200);  // re-read after the grant
-  EXPECT_EQ(um().balancetext->text, "200");
-  EXPECT_EQ(game::GameManager::instance->balanceText->text, "200");
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 1000);
+  EXPECT_EQ(um().balance, 1000);  // re-read after the grant
+  EXPECT_EQ(um().balancetext->text, "1,000");
+  EXPECT_EQ(game::GameManager::instance->balanceText->text, "1,000");
   EXPECT_FALSE(um().upgradeEnvironment->activeSelf());
 }
 
 TEST_F(StylingSceneTest, TheRoomSellsAnUpgradeAndOffersTheUnaffordableOneForAnAd) {
+  SavedBalance(10000);
   runner.engine().LoadSceneNow(1);
   ASSERT_TRUE(runner.StepUntil([&] { return ThriftReady(); }, 600));
   runner.Tap(ScreenCentreOf(*GameObject::Find("RoomButton")));
@@ -102,17 +109,18 @@ TEST_F(StylingSceneTest, TheRoomSellsAnUpgradeAndOffersTheUnaffordableOneForAnAd
 
   runner.Tap(ScreenCentreOf(um().floorBuyButton->gameObject()));
   EXPECT_EQ(store.GetInt(game::keys::floorLevel, -1), 1);
-  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 80);
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 4000);
+  EXPECT_EQ(um().balancetext->text, "4,000");
   EXPECT_EQ(um().floorRenderer->sharedMaterial()->name, "FloorParquet");
   EXPECT_EQ(um().floorLevelHeader->text, "Level 1");
 
-  // 80 does not buy the wall (100): its tag is a free offer behind a rewarded video.
+  // 4,000 does not buy the wall (5,000): its tag is a free offer behind a rewarded video.
   EXPECT_EQ(um().price3->transform().GetChild(0).GetComponent<Text>()->text, "FREE");
   runner.Tap(ScreenCentreOf(um().wallBuyButton->gameObject()));
   ASSERT_EQ(services.CallsOf("ShowRewardedAd").size(), 1u);
   services.DeliverAll();
   EXPECT_EQ(store.GetInt(game::keys::wallLevel, -1), 1);
-  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 80);
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 4000);
 
   runner.Tap(ScreenCentreOf(um().upgradeUIPanel->transform().Find("Back")->gameObject()));
   runner.Step(5);
@@ -123,6 +131,7 @@ TEST_F(StylingSceneTest, TheRoomSellsAnUpgradeAndOffersTheUnaffordableOneForAnAd
 }
 
 TEST_F(StylingSceneTest, AStylingStepIsPlayedThroughItsPanelsWithThePointer) {
+  SavedBalance(3000);
   runner.engine().LoadSceneNow(1);
   game::CustomizeStep* step = PlayToStyling();
   ASSERT_NE(step, nullptr);
@@ -140,14 +149,14 @@ TEST_F(StylingSceneTest, AStylingStepIsPlayedThroughItsPanelsWithThePointer) {
   EXPECT_EQ(store.GetInt(game::keys::TopColor, -1), 3);
   services.DeliverAll();
 
-  // Option 4 costs 100 of the 200 granted: nothing until the purchase after the interstitial.
+  // Option 4 costs 2,000 of the 3,000 saved: nothing until the purchase after the interstitial.
   auto* lock = step->topTex->transform().GetChild(4).GetComponent<game::ItemLockedState>();
   ASSERT_TRUE(lock->LockedState());
-  EXPECT_EQ(lock->costText->text, "100");
+  EXPECT_EQ(lock->costText->text, "2K");
   TapOption(step->topTex.get(), 4);
   EXPECT_EQ(store.GetInt(game::keys::TopNum, -1), 1);
   services.DeliverAll();
-  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 100);
+  EXPECT_EQ(store.GetInt(game::keys::balance, -1), 1000);
   EXPECT_EQ(store.GetInt(game::keys::TopNum, -1), 4);
   EXPECT_FALSE(lock->lockedObj->activeSelf());
 

@@ -24,6 +24,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/item_locked_state.h"
 #include "game/economy/item_purchase.h"
 #include "game/economy/shop_canvas.h"
@@ -278,6 +281,8 @@ TEST_P(ScreenLayoutTest, LevelIntroKeepsItsCardAndWordsClearOfTheHeader) {
   Shot("level-intro");
 }
 
+void ExpectFigureFits(GameObject& pill, const std::string& figure, const char* textName, const char* coinName);
+
 TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
   store.SetInt(std::string(game::keys::levelCount), 1);
   store.SetInt(std::string(game::keys::ToUnlock), 3);
@@ -290,8 +295,10 @@ TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
   runner.RunFor(1.5f);
   game::ShopCanvas* shop = game::ShopCanvas::instance.get();
   ASSERT_NE(shop, nullptr);
-  Prefs::SetInt(game::keys::balance, 400);
+  // A six-figure balance: the widest the bar has to hold beside the title and its tag.
+  Prefs::SetInt(game::keys::balance, 999999);
   game::UpgradeManager::instance->SyncLocalVariables();
+  game::UpgradeManager::UpdateBalance.Invoke();
   auto items = [shop](int tab) { return shop->itemPanel[size_t(tab)]->GetComponentInChildren<game::ItemPurchase>(); };
   auto tap = [this](GameObject& g) {
     runner.Tap(hemloft::testing::ScreenCentreOf(g));
@@ -311,6 +318,13 @@ TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
     Add(widgets, "Items", &panel->gameObject());
     SCOPED_TRACE(shop->itemPanel[size_t(tab)]->name);
     ExpectApart(widgets, false);
+    // Every price on the sheet's badges fits beside its coin.
+    for (int i = 0; i < int(panel->toggle.size()); ++i) {
+      game::ItemLockedState* item = panel->Item(i);
+      if (!item || !item->LockedState() || item->isRewarded) continue;
+      ExpectFigureFits(item->lockedObj->transform().GetChild(0).gameObject(), game::ShortCoinText(item->UnlockCost()),
+                       "Cost", "PriceIcon");
+    }
     // The tabs sit on the sheet's top edge, not over its content.
     Box tabs = Footprint(screen.Find("Tabs")->gameObject()), heading = Footprint(sheet.Find("Heading")->gameObject());
     EXPECT_GE(tabs.y0, heading.y1);
@@ -327,6 +341,85 @@ TEST_P(ScreenLayoutTest, ShopKeepsItsTabsSheetAndButtonsApart) {
   }, 900));
   runner.RunFor(1.0f);
   Shot("thrift-after-shop");
+}
+
+// The box of a rect alone, without its children.
+Box OwnBox(GameObject& object) {
+  Canvas::ForceUpdateCanvases();
+  Box box;
+  if (auto* rt = dynamic_cast<RectTransform*>(&object.transform()))
+    for (const Vec3& corner : rt->GetWorldCorners()) box.Add(corner);
+  return box;
+}
+
+// A pill (a balance, a price tag) shows `figure` whole, on one line, drawn inside its text's
+// rect, which keeps inside the pill and clear of the coin.
+void ExpectFigureFits(GameObject& pill, const std::string& figure, const char* textName = "Amount",
+                      const char* coinName = "Coin") {
+  SCOPED_TRACE(pill.name + " with " + figure);
+  Transform* amountT = pill.transform().Find(textName);
+  Transform* coinT = pill.transform().Find(coinName);
+  ASSERT_TRUE(amountT && coinT);
+  Text& amount = *amountT->GetComponent<Text>();
+  EXPECT_EQ(amount.text, figure);
+  const Box own = OwnBox(pill), text = OwnBox(amount.gameObject()), coin = OwnBox(coinT->gameObject());
+  EXPECT_TRUE(text.Inside(own)) << text << " outside " << own;
+  EXPECT_FALSE(text.Overlaps(coin)) << text << " over the coin " << coin;
+  const TextLayout& layout = amount.layout();
+  EXPECT_EQ(layout.lines.size(), 1u);
+  EXPECT_FALSE(layout.truncated);
+  EXPECT_EQ(layout.visibleChars, int(figure.size()));
+  const Rect r = static_cast<RectTransform&>(amount.transform()).rect();
+  // A glyph's bitmap may pass its advance by a pixel's antialiasing.
+  const float pixel = r.width / std::max(1.0f, text.x1 - text.x0);
+  for (const PlacedGlyph& g : layout.glyphs) {
+    EXPECT_GE(g.quad.xMin(), r.xMin() - pixel) << "a glyph runs out to the left";
+    EXPECT_LE(g.quad.xMax(), r.xMax() + pixel) << "a glyph runs out to the right";
+  }
+}
+
+TEST_P(ScreenLayoutTest, AWideBalanceAndTheRoomsDearestPricesStayInsideTheirPills) {
+  store.SetInt(std::string(game::keys::levelCount), 1);
+  ASSERT_TRUE(runner.StepUntil([&] {
+    auto* intro = dynamic_cast<game::NewIntro*>(CurrentStep());
+    return intro && intro->canClick;
+  }, 900));
+  GameObject* bar = GameObject::Find("UI/Menu/MenuBar/Balance");
+  ASSERT_NE(bar, nullptr);
+  // Six figures at full size; seven still fit, set smaller.
+  for (int balance : {999999, 1234567}) {
+    Prefs::SetInt(game::keys::balance, balance);
+    game::UpgradeManager::UpdateBalance.Invoke();
+    runner.Step();
+    ExpectFigureFits(*bar, game::CoinText(balance));
+  }
+  Shot("balance-bar");
+
+  runner.Tap(hemloft::testing::ScreenCentreOf(*GameObject::Find("RoomButton")));
+  runner.RunFor(0.5f);
+  game::UpgradeManager& room = *game::UpgradeManager::instance;
+  ASSERT_TRUE(room.isRoomOpen());
+  GameObject& pill = room.balancetext->transform().parent()->gameObject();
+  for (int balance : {999999, 1234567}) {
+    Prefs::SetInt(game::keys::balance, balance);
+    room.UpdateUI();
+    runner.Step();
+    ExpectFigureFits(pill, game::CoinText(balance));
+  }
+  // The last step of each track, its dearest price.
+  room.floorLevel = room.MaxLevel("floor") - 1;
+  room.wallLevel = room.MaxLevel("wall") - 1;
+  room.decorLevel = room.MaxLevel("decor") - 1;
+  room.UpdateUI();
+  runner.Step();
+  for (auto [tag, price] : {std::pair{room.price2.get(), room.currentFloorPrice},
+                            std::pair{room.price3.get(), room.currentWallPrice},
+                            std::pair{room.price1.get(), room.currentDecorPrice}}) {
+    ASSERT_NE(tag, nullptr);
+    EXPECT_GE(price, 10000);
+    ExpectFigureFits(tag->gameObject(), game::CoinText(price), "Price");
+  }
+  Shot("balance-room");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,

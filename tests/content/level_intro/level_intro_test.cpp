@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "content/content.h"
 #include "content/ui/level_intro_ui.h"
@@ -21,10 +20,13 @@
 #include "engine/storage/prefs.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_text.h"
+#include "game/economy/payout.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/intro.h"
+#include "game/thriftshop/new_intro.h"
 #include "publisher/recording_services.h"
 #include "tests/support/rendered_game_scene_fixture.h"
 
@@ -68,7 +70,9 @@ TEST_F(LevelIntroTest, TheScreenShowsTheCustomersLookAndATapOutsideItStartsTheDa
   ASSERT_TRUE(intro.introCanvas && intro.introCanvas->activeInHierarchy());
   ASSERT_TRUE(intro.nextButton && intro.nextButton->activeSelf());
   EXPECT_EQ(intro.nextButton->transform().GetChild(1).GetComponent<Text>()->text, "Day 1");
-  EXPECT_TRUE(std::regex_match(intro.numberText->text, std::regex("\\$[1-9]")));
+  // Her price is what the level pays for a good result.
+  EXPECT_EQ(intro.numberText->text,
+            game::CoinText(game::LevelPay(game::LevelManager::instance->coinsAfterWinning, true, false)));
   EXPECT_TRUE(intro.dialogueBox->activeSelf());
   EXPECT_FALSE(intro.vipObject->activeSelf());
 
@@ -113,6 +117,34 @@ TEST_F(LevelIntroTest, TheScreenShowsTheCustomersLookAndATapOutsideItStartsTheDa
   EXPECT_EQ(game::StepsManager::instance->GetCurrentStep()->gameObject().name, "CutClothes");
   EXPECT_TRUE(AnyActive(Tagged("ActualCloth")));
   EXPECT_FALSE(AnyActive(Tagged("DefaultCloth")));
+}
+
+// A VIP level is played within a day: the next day is the same day on the thrift shop's order,
+// on the level's intro and on its header, though one more picture has been taken.
+TEST_F(LevelIntroTest, AfterAVipLevelTheThriftShopAndTheIntroCountTheSameDay) {
+  for (auto [key, value] : {std::pair{"level", 4}, std::pair{"levelCount", 4}, std::pair{"PhotoCount", 4},
+                            std::pair{"firstGive", 1}})
+    store.SetInt(key, value);
+  OpenGameScene();
+  gm().isVIP = true;  // the level just played was the VIP garment's
+  gm().NextLevel();
+  runner.Step(3);
+  ASSERT_EQ(store.GetInt("PhotoCount"), 5);
+  ASSERT_EQ(store.GetInt("level"), 4);
+  auto dayOn = [](GameObject* button) {
+    return button ? button->transform().GetChild(1).GetComponentInChildren<Text>(true)->text : std::string();
+  };
+  GameObject* thriftDay = nullptr;
+  ASSERT_TRUE(runner.StepUntil([&] {
+    auto* order = FindObjectOfType<game::NewIntro>();
+    thriftDay = order && order->canClick ? order->nextButton.get() : nullptr;
+    return thriftDay != nullptr;
+  }, 600));
+  EXPECT_EQ(dayOn(thriftDay), "Day 5");
+
+  game::Intro& intro = OpenLevel(false);
+  EXPECT_EQ(dayOn(intro.nextButton.get()), "Day 5");
+  EXPECT_EQ(gm().levelText->text, "Day 5");
 }
 
 TEST_F(LevelIntroTest, AVipPickShowsTheBadge) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <set>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -324,19 +322,18 @@ INSTANTIATE_TEST_SUITE_P(
                 true}),
     [](const ::testing::TestParamInfo<Gesture>& info) { return std::string(info.param.name); });
 
-TEST(IntroPrice, IsAlwaysOneToNineDollars) {
+TEST(IntroPrice, IsWhatTheLevelPaysForAGoodResultEveryTime) {
   HeadlessRunner runner;
   GameObject& object = GameObject::CreateWith<RectTransform>("Intro");
   auto& intro = object.AddComponent<Intro>();
   intro.numberText = object.AddComponent<Text>();
-  std::set<std::string> seen;
-  const std::regex price("\\$[1-9]");
-  for (int i = 0; i < 400; ++i) {
-    intro.OnStepStart();  // no game manager or level runtime: still writes the price
-    ASSERT_TRUE(std::regex_match(intro.numberText->text, price)) << intro.numberText->text;
-    seen.insert(intro.numberText->text);
+  intro.OnStepStart();  // no game manager or level runtime: still writes the price
+  EXPECT_EQ(intro.numberText->text, "3,000");
+  GameObject::Create("Level").AddComponent<LevelManager>().coinsAfterWinning = 120;
+  for (int i = 0; i < 20; ++i) {
+    intro.OnStepStart();
+    ASSERT_EQ(intro.numberText->text, "3,600") << "visit " << i;
   }
-  EXPECT_EQ(seen.size(), 9u);
   EXPECT_TRUE(runner.logs().Contains("Intro Step start"));
 }
 

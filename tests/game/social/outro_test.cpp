@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/ui_image.h"
+#include "game/economy/coin_text.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
@@ -45,8 +46,13 @@ class RecapTest : public hemloft::testing::SocialScene {
     auto& o = step.AddComponent<Outro>();
     auto sellPair = [&](const std::string& name) -> GameObject& {
       RectTransform& holder = ui::MakeRect(name, canvas.transform(), {0.5f, 0}, {0, 200}, {800, 140});
-      ui::MakeRect("Sell", holder, {0.5f, 0.5f}, {-200, 0}, {300, 120}).gameObject().AddComponent<Button>();
-      ui::MakeRect("RewardedSell", holder, {0.5f, 0.5f}, {200, 0}, {300, 120}).gameObject().AddComponent<Button>();
+      for (bool rewarded : {false, true}) {
+        RectTransform& b = ui::MakeRect(rewarded ? "RewardedSell" : "Sell", holder, {0.5f, 0.5f},
+                                        {rewarded ? 200.0f : -200.0f, 0}, {300, 120});
+        b.gameObject().AddComponent<Button>();
+        Text& label = ui::AddText(ui::MakeStretched("Label", b), "", 30, Color::white());
+        (rewarded ? o.rewardedSellLabels : o.sellLabels).emplace_back(label);
+      }
       holder.gameObject().SetActive(false);
       return holder.gameObject();
     };
@@ -121,6 +127,7 @@ struct PayoutCase {
   bool adReady;
   bool rewardEarned;   // the ad is watched to the end
   int expectedMoney;
+  bool skip = false;   // a tap during the coin flight
 };
 
 class PayoutTest : public RecapTest, public ::testing::WithParamInterface<PayoutCase> {};
@@ -132,6 +139,11 @@ TEST_P(PayoutTest, PaysThePayoutOfTheResultAndTheSell) {
   Start();
   gm().numOfWrongAdjustments = c.wrong;
   RunToSale();
+  // Before the sale each button says what it pays, and the card the plain sum.
+  const int plain = c.wrong > o().failNumberToLose ? 1000 : 3000;
+  EXPECT_EQ(o().collectedCash->text, CoinText(plain));
+  for (auto& label : o().sellLabels) EXPECT_EQ(label->text, "Sell " + CoinText(plain));
+  for (auto& label : o().rewardedSellLabels) EXPECT_EQ(label->text, "\u25B6 Sell " + CoinText(3 * plain));
   if (c.rewarded) {
     o().SellButtonRewarded();
     services.DeliverAll();
@@ -146,6 +158,16 @@ TEST_P(PayoutTest, PaysThePayoutOfTheResultAndTheSell) {
     o().SellButton();
     services.DeliverAll();
   }
+  // After the sale the card shows what was paid, and once the coins are in, the balance on
+  // screen is the saved one.
+  ASSERT_TRUE(runner.StepUntil([&] { return o().sell && o().canSkipCoin; }, 600));
+  EXPECT_EQ(o().collectedCash->text, CoinText(c.expectedMoney));
+  EXPECT_FALSE(o().sellButtonUnlocked->activeSelf() || o().sellButton->activeSelf() || o().sellButton2->activeSelf())
+      << "the coin pile takes the buttons' place";
+  if (c.skip) runner.Tap({100, 400});
+  ASSERT_TRUE(runner.StepUntil([&] { return !o().coinOriginObject->activeSelf(); }, 2400));
+  runner.RunFor(0.6f);
+  EXPECT_EQ(gm().balanceText->text, CoinText(500 + c.expectedMoney));
   ASSERT_TRUE(RunToNextDay());
   EXPECT_EQ(store.GetInt(keys::balance), 500 + c.expectedMoney);
   EXPECT_EQ(store.GetInt(keys::PhotoCount), 1);
@@ -160,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PayoutCase{"GoodTripledAgain", 0, true, true, true, 9000},
                       PayoutCase{"PoorTripled", 5, true, true, true, 3000},
                       PayoutCase{"RewardNotEarnedKeepsThePayout", 0, true, true, false, 3000},
-                      PayoutCase{"NoAdReadyGivesTheNoAdsPanel", 0, true, false, true, 3000}),
+                      PayoutCase{"NoAdReadyGivesTheNoAdsPanel", 0, true, false, true, 3000},
+                      PayoutCase{"GoodTripledAndSkipped", 0, true, true, true, 9000, true},
+                      PayoutCase{"PoorSkipped", 3, false, true, true, 1000, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RecapTest, FollowersAndLikesStayInTheirRanges) {

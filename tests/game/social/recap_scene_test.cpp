@@ -16,7 +16,9 @@
 #include "engine/storage/png_codec.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/video/video_surface.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/other_games_video_promotion.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
@@ -29,6 +31,7 @@
 #include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
 #include "game/social/spawn_comments.h"
+#include "game/thriftshop/intro.h"
 #include "tests/support/rendered_game_scene_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -214,6 +217,71 @@ TEST_F(RecapSceneTest, TheShootsHintGoesWithTheFirstTouch) {
   EXPECT_FALSE(hint.activeSelf());
   EXPECT_EQ(step(), photo) << "the touch only clears the hint";
 }
+
+// Each sell button names the sum it pays; once sold, the card shows that sum, and the coins bring
+// the balance on the bar to the saved figure. The sell is made on the card (every style already
+// unlocked) or on the pop-up of the first day's unlock.
+struct SellCase {
+  const char* name;
+  bool onCard;
+  bool rewarded;
+};
+void PrintTo(const SellCase& c, std::ostream* out) { *out << c.name; }
+
+class RecapSellTest : public RecapSceneTest, public ::testing::WithParamInterface<SellCase> {};
+
+TEST_P(RecapSellTest, TheButtonAndTheCardShowWhatTheSellPays) {
+  const SellCase& c = GetParam();
+  if (c.onCard) {
+    store.SetInt(game::keys::ToUnlock, 3);
+    store.SetInt(game::keys::PhotoCount, 6);
+    store.SetInt(game::keys::levelCount, 6);
+    runner.engine().LoadSceneNow(1);
+    runner.Step(2);
+  }
+  game::Outro* outro = FinishShoot();
+  ASSERT_NE(outro, nullptr);
+  gm().numOfWrongAdjustments = 0;
+  ASSERT_TRUE(runner.StepUntil([&] { return outro->recapUI->activeSelf(); }, 600));
+  GameObject* holder = outro->sellButton.get();
+  if (!c.onCard) {
+    ASSERT_TRUE(runner.StepUntil([&] { return outro->ButtonForUnlockPopout->activeSelf(); }, 600));
+    Pressable(*outro->ButtonForUnlockPopout).Press();
+    holder = outro->sellButtonUnlocked.get();
+  }
+  ASSERT_TRUE(runner.StepUntil([&] { return holder->activeInHierarchy(); }, 600));
+  Transform* button = holder->transform().Find(c.rewarded ? "RewardedSell" : "Sell");
+  ASSERT_NE(button, nullptr);
+  const std::string label = button->Find("Label")->GetComponent<Text>()->text;
+  const std::string cardBefore = outro->collectedCash->text;
+  const int before = store.GetInt(game::keys::balance);
+  Shot(std::string("recap_sell_") + c.name + ".png");
+
+  Pressable(button->gameObject()).Press();
+  services.DeliverAll();
+  ASSERT_TRUE(runner.StepUntil([&] { return store.GetInt(game::keys::balance) != before; }, 600));
+  const int paid = store.GetInt(game::keys::balance) - before;
+  EXPECT_EQ(paid, c.rewarded ? 9000 : 3000);
+  EXPECT_EQ(label, (c.rewarded ? "\u25B6 Sell " : "Sell ") + game::CoinText(paid));
+  EXPECT_EQ(cardBefore, game::CoinText(c.rewarded ? paid / 3 : paid)) << "before the sale: the plain sum";
+  // The customer's order card of this level offered the plain sum too.
+  auto* intro = FindObjectOfType<game::Intro>(true);
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(intro->numberText->text, game::CoinText(c.rewarded ? paid / 3 : paid));
+  EXPECT_EQ(outro->collectedCash->text, game::CoinText(paid));
+  runner.RunFor(0.5f);
+  Shot(std::string("recap_coins_") + c.name + ".png");
+  EXPECT_FALSE(holder->activeInHierarchy()) << "the coin pile takes the buttons' place";
+  ASSERT_TRUE(runner.StepUntil([&] { return !outro->coinOriginObject->activeSelf(); }, 2400));
+  runner.RunFor(0.6f);
+  EXPECT_EQ(gm().balanceText->text, game::CoinText(before + paid));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sells, RecapSellTest,
+                         ::testing::Values(SellCase{"PlainOnTheCard", true, false},
+                                           SellCase{"RewardedOnTheCard", true, true},
+                                           SellCase{"RewardedOnTheUnlockPopUp", false, true}),
+                         [](const ::testing::TestParamInfo<SellCase>& info) { return std::string(info.param.name); });
 
 // The twentieth day's recap shows the advertisement notice and moves its header out of the way;
 // the days around it keep the header where it is authored.

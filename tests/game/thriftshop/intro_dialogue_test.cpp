@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "engine/anim/animator.h"
 #include "engine/core/headless_runner.h"
@@ -10,7 +9,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/economy/coin_text.h"
+#include "game/economy/payout.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/step.h"
 #include "game/flow/steps_manager.h"
 #include "game/thriftshop/dialogue_manager.h"
@@ -36,7 +38,9 @@ class NewIntroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gm = &GameObject::Create("GameManager").AddComponent<GameManager>();
-    gm->photoCount = 4;
+    // Day 5, with two VIP pictures taken on earlier days besides the four regular ones.
+    gm->currentLevelIndex = 4;
+    gm->photoCount = 6;
     GameObject& seq = GameObject::Create("Sequencer");
     steps = &seq.AddComponent<StepsManager>();
     GameObject& parent = GameObject::Create("Steps", &seq.transform());
@@ -75,15 +79,19 @@ class NewIntroTest : public ::testing::Test {
   Button* dayButton = nullptr;
 };
 
-TEST_F(NewIntroTest, PriceIsAlwaysOneToNineDollars) {
-  std::set<std::string> seen;
-  for (int i = 0; i < 300; ++i) {
+TEST_F(NewIntroTest, TheOrderShowsWhatAGoodResultPaysOnEveryVisit) {
+  // Before a garment is picked no level runs: the order is the default level's.
+  const std::string pay = CoinText(LevelPay(kDefaultCoinsAfterWinning, true, false));
+  EXPECT_EQ(pay, "3,000");
+  for (int i = 0; i < 20; ++i) {
     intro->OnStepStart();
-    seen.insert(price->text);
+    ASSERT_EQ(price->text, pay) << "visit " << i;
   }
-  const std::set<std::string> all{"$1", "$2", "$3", "$4", "$5", "$6", "$7", "$8", "$9"};
-  EXPECT_EQ(seen, all);
   EXPECT_TRUE(intro->charHeadAnim->WasTriggered("smile"));
+  // A level worth more coins offers more.
+  GameObject::Create("Level").AddComponent<LevelManager>().coinsAfterWinning = 150;
+  intro->OnStepStart();
+  EXPECT_EQ(price->text, "4,500");
 }
 
 TEST_F(NewIntroTest, DialogueThenDayButtonThenATapMovesOn) {
@@ -98,7 +106,7 @@ TEST_F(NewIntroTest, DialogueThenDayButtonThenATapMovesOn) {
   runner.RunFor(0.5f);
   EXPECT_TRUE(intro->nextButton->activeSelf());
   EXPECT_TRUE(intro->canClick);
-  EXPECT_EQ(label->text, "Day 5");
+  EXPECT_EQ(label->text, "Day 5") << "the day index, as the level's intro shows it, not the pictures taken";
   TapOutsideUi();
   EXPECT_EQ(next->starts, 1);
   EXPECT_TRUE(intro->targetPictureAnim->WasTriggered("out"));
