@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/platform/application.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/persistent_data.h"
 #include "engine/storage/png_codec.h"
 #include "game/character/change_outfit.h"
 #include "game/flow/game_manager.h"
@@ -25,6 +26,7 @@
 #include "game/thriftshop/intro.h"
 #include "tests/support/catalogue.h"
 #include "tests/support/rendered_game_scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace engine;
 
@@ -98,6 +100,11 @@ TEST_P(ThemedLevelScene, ThePropsStandFromTheSpawnAndTheThemedPiecesGoOnAfterThe
 // taken, and stay gone while the recap shows it.
 TEST_P(ThemedLevelScene, ThePictureIsTakenWithoutTheProps) {
   const ThemeCase& c = GetParam();
+  hemloft::testing::TempDir folder{"themed-picture"};  // where the recap saves the picture
+  PersistentData::Use(folder.path());
+  struct Restore {
+    ~Restore() { PersistentData::Use({}); }
+  } restore;
   Destroy(gm().transform().GetChild(0).gameObject());
   gm().spawnLevel(c.level);
   runner.Step(3);
