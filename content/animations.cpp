@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"
 
 namespace content {
@@ -11,7 +12,10 @@ using namespace engine;
 
 namespace {
 void SetAlpha(GameObject& g, float a) {
-  if (auto* image = g.GetComponent<UIImage>()) image->color.a = a;
+  if (auto* group = g.GetComponent<CanvasGroup>())
+    group->alpha = a;
+  else if (auto* image = g.GetComponent<UIImage>())
+    image->color.a = a;
 }
 
 std::shared_ptr<const AnimationClip> AlphaClip(const char* name, float seconds, float from, float to) {
@@ -25,8 +29,8 @@ std::shared_ptr<const AnimatorController> FaderController() {
   static auto controller = [] {
     auto c = std::make_shared<AnimatorController>("Fader");
     c->AddState("Covered", AlphaClip("Covered", 0.0f, 1.0f, 1.0f));
-    c->AddState("FadeOut", AlphaClip("FadeOut", 0.4f, 1.0f, 0.0f));
-    c->AddState("FadeIn", AlphaClip("FadeIn", 0.4f, 0.0f, 1.0f));
+    c->AddState("FadeOut", AlphaClip("FadeOut", kFaderFadeSeconds, 1.0f, 0.0f));
+    c->AddState("FadeIn", AlphaClip("FadeIn", kFaderFadeSeconds, 0.0f, 1.0f));
     c->AddAnyStateTransition("FadeOut").If("fadeOut");
     c->AddAnyStateTransition("FadeIn").If("fadeIn");
     return c;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/animations.h"
 #include "content/art/canvas.h"
 #include "content/art/character_parts.h"
 #include "content/art/garments.h"
@@ -805,6 +806,9 @@ Template ThriftShopTemplate() {
     pick.sparkleFX = rackGlitter.gameObject();
     pick.sparkleFX2 = handGlitter.gameObject();
     pick.noAdsCanvas = NoAdsToast();
+    // The level is built the moment the fader has covered the shop (it shows the loading sign
+    // while the build holds the frame), not after a further wait on an empty screen.
+    pick.secondsCovered = kFaderFadeSeconds + 0.05f;
     wheel.sparkleFX = rackGlitter.gameObject();
     wheel.sparkleFX2 = handGlitter.gameObject();
 
