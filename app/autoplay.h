@@ -20,7 +20,8 @@ namespace app {
 class AutoplayDriver {
  public:
   // With `services`, the bot also answers the consent dialog and closes advertisements.
-  AutoplayDriver(engine::Engine& engine, unsigned seed, publisher::LocalServices* services = nullptr);
+  AutoplayDriver(engine::Engine& engine, unsigned seed, publisher::LocalServices* services = nullptr,
+                 AutoplayStyle style = AutoplayStyle::Default);
   ~AutoplayDriver();
 
   // Called once before every frame; queues this frame's input.
@@ -29,6 +30,7 @@ class AutoplayDriver {
  private:
   engine::Engine& engine_;
   publisher::LocalServices* services_ = nullptr;
+  AutoplayStyle style_;
   std::mt19937 rng_;
   PointerScript pointer_;
   int waitFrames_ = 30;

@@ -32,9 +32,10 @@ class FeedPlayer : public StepPlayer {
     seen_ = intro;
     if (!ctx.Chance(0.35)) return false;
     if (GameObject* feed = GameObject::Find("FeedButton"))
-      if (auto p = PressablePoint(feed->GetComponent<Button>())) {
+      if (auto p = ctx.PressOn(feed->GetComponent<Button>())) {
         looked_ = 0;
-        ctx.pointer.Tap(*p).Wait(ctx.Between(40, 70));
+        ctx.TapChoice(*p);
+        ctx.pointer.Wait(ctx.Between(40, 70));
         return true;
       }
     return false;
@@ -51,8 +52,10 @@ class FeedPlayer : public StepPlayer {
     GameObject* full = gallery.fullviewGallery.get();
     if (full && full->activeInHierarchy()) {
       if (Transform* close = full->transform().Find("Close"))
-        if (auto p = PressablePoint(close->GetComponent<Button>())) {
-          ctx.pointer.Wait(ctx.Between(60, 120)).Tap(*p).Wait(30);
+        if (auto p = ctx.PressOn(close->GetComponent<Button>())) {
+          ctx.pointer.Wait(ctx.Between(60, 120));
+          ctx.TapChoice(*p);
+          ctx.pointer.Wait(30);
           return true;
         }
       return true;
@@ -65,8 +68,10 @@ class FeedPlayer : public StepPlayer {
       GameObject* promo = &promoT->gameObject();
       if (promo->activeInHierarchy()) {
         if (Transform* close = promo->transform().Find("Card/Close"))
-          if (auto p = PressablePoint(close->GetComponent<Button>())) {
-            ctx.pointer.Wait(ctx.Between(90, 150)).Tap(*p).Wait(30);
+          if (auto p = ctx.PressOn(close->GetComponent<Button>())) {
+            ctx.pointer.Wait(ctx.Between(90, 150));
+            ctx.TapChoice(*p);
+            ctx.pointer.Wait(30);
             return true;
           }
         return true;
@@ -74,8 +79,9 @@ class FeedPlayer : public StepPlayer {
       if (!promoSeen_ && ctx.Chance(0.5)) {
         promoSeen_ = true;
         if (Transform* more = profile->Find("MoreGames"))
-          if (auto p = PressablePoint(more->GetComponent<Button>())) {
-            ctx.pointer.Tap(*p).Wait(30);
+          if (auto p = ctx.PressOn(more->GetComponent<Button>())) {
+            ctx.TapChoice(*p);
+            ctx.pointer.Wait(30);
             return true;
           }
       }
@@ -84,9 +90,10 @@ class FeedPlayer : public StepPlayer {
     if (Prefs::GetString(game::keys::Username, "").empty() && !typed_) {
       typed_ = true;
       for (InputField* field : profile->gameObject().GetComponentsInChildren<InputField>())
-        if (auto p = PressablePoint(field)) {
+        if (auto p = ctx.PressOn(field)) {
           static const char* names[] = {"Ada <b>Stitch</b>", "Mo Remakes", "Lina Loop", "Kit & Thread"};
-          ctx.pointer.Tap(*p).Wait(10).Type(names[ctx.Between(0, 3)]).Wait(10).Key(KeyCode::Return).Wait(30);
+          ctx.TapChoice(*p);
+          ctx.pointer.Wait(10).Type(names[ctx.Between(0, 3)]).Wait(10).Key(KeyCode::Return).Wait(30);
           return true;
         }
     }
@@ -95,16 +102,22 @@ class FeedPlayer : public StepPlayer {
       std::vector<Button*> posts;
       for (int i = 0; i < game::GalleryManager::kPostSlots; ++i)
         if (GameObject* post = gallery.Post(i))
-          if (auto* b = post->GetComponent<Button>(); b && PressablePoint(b)) posts.push_back(b);
+          if (auto* b = post->GetComponent<Button>(); b && ctx.PressOn(b)) posts.push_back(b);
       if (!posts.empty()) {
         // The newest posts are at the top of the grid, in view.
         Button* b = posts[size_t(ctx.Between(0, std::min(int(posts.size()), 6) - 1))];
-        ctx.pointer.Wait(ctx.Between(30, 60)).Tap(*PressablePoint(b)).Wait(30);
-        return true;
+        if (auto p = ctx.PressOn(b)) {
+          ctx.pointer.Wait(ctx.Between(30, 60));
+          ctx.TapChoice(*p);
+          ctx.pointer.Wait(30);
+          return true;
+        }
       }
     }
-    if (auto p = PressablePoint(back.GetComponent<Button>())) {
-      ctx.pointer.Wait(ctx.Between(30, 60)).Tap(*p).Wait(30);
+    if (auto p = ctx.PressOn(back.GetComponent<Button>())) {
+      ctx.pointer.Wait(ctx.Between(30, 60));
+      ctx.TapChoice(*p);
+      ctx.pointer.Wait(30);
       return true;
     }
     return true;

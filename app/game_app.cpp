@@ -17,10 +17,12 @@
 #include "app/frame_log.h"
 #include "app/output_paths.h"
 #include "app/run_report.h"
+#include "app/stall_watch.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_system.h"
@@ -34,6 +36,7 @@
 #include "engine/storage/png_codec.h"
 #include "engine/storage/prefs.h"
 #include "game/character/character_builder.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/play_journal.h"
 #include "game/flow/saved_keys.h"
 #include "publisher/local/local_services.h"
@@ -53,6 +56,18 @@ bool HaveDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::string(driver) == "offscreen") return false;
   return (x && *x) || (w && *w);
+}
+
+// Where a stalled run stood: the day (as the thrift shop counts it), the catalogue entry being
+// played (null on the thrift screen) and the step, or the screen when no step runs.
+engine::Json StallRecord(const FrameLabel& label) {
+  game::GameManager* gm = game::GameManager::instance.get();
+  engine::Json record;
+  record["day"] = gm ? gm->currentLevelIndex + 1 : 0;
+  const engine::Json* open = game::PlayJournal::OpenDay();
+  record["level"] = open && open->contains("level") ? (*open)["level"] : engine::Json();
+  record["step"] = label.step.empty() ? label.screen : label.step;
+  return record;
 }
 
 }  // namespace
@@ -207,7 +222,10 @@ int RunGame(const Options& options) {
     });
 
     std::unique_ptr<AutoplayDriver> bot;
-    if (options.autoplay) bot = std::make_unique<AutoplayDriver>(engine, options.seed, &services);
+    if (options.autoplay)
+      bot = std::make_unique<AutoplayDriver>(engine, options.seed, &services, options.autoplayStyle);
+    StallWatch stallWatch;
+    int interstitialsAtDayStart = 0;
 
     engine.LoadSceneNow(0);
     const auto runStart = Clock::now();
@@ -226,7 +244,7 @@ int RunGame(const Options& options) {
                                                               ? application.device()->uploadStats()
                                                               : engine::GlDevice::UploadStats{};
       const bool loadingBefore = reloadFramesLeft >= 0;
-      const FrameLabel label = options.report || frameLog ? CurrentFrameLabel() : FrameLabel{};
+      const FrameLabel label = options.report || frameLog || bot ? CurrentFrameLabel() : FrameLabel{};
       engine.Frame(dt);
       // After the last day the run goes on a moment, so the picture shows the new day, not the fade.
       if (options.autoplay && report.levels >= options.days && reloadFramesLeft < 0 && settleFrames < 0)
@@ -293,6 +311,8 @@ int RunGame(const Options& options) {
           figures.glMeshes = m.count;
           figures.glMeshMb = double(m.bytes) / (1024.0 * 1024.0);
         }
+        figures.interstitials = services.interstitialsShown() - interstitialsAtDayStart;
+        interstitialsAtDayStart = services.interstitialsShown();
         report.dayFigures.push_back(figures);
         dayFrameMs.clear();
       }
@@ -302,6 +322,16 @@ int RunGame(const Options& options) {
             std::chrono::duration<double, std::milli>(Clock::now() - *reloadStarted).count());
         reloadFramesLeft = -1;
         reloadStarted.reset();
+      }
+      // A step the bot cannot finish ends the run at once, saying where it stood.
+      if (bot && stallWatch.Frame(std::to_string(report.levels) + "/" + label.step + "/" + label.screen,
+                                  engine::Time::unscaledDeltaTime)) {
+        report.stalled = StallRecord(label);
+        std::fprintf(stderr, "hemloft: autoplay stalled on day %d, level %s, at %s: %.0f s without finishing\n",
+                     report.stalled["day"].get<int>(), report.stalled["level"].dump().c_str(),
+                     report.stalled["step"].get<std::string>().c_str(), stallWatch.elapsed());
+        exitCode = 1;
+        break;
       }
       if (finished) break;
     }
@@ -336,7 +366,7 @@ int RunGame(const Options& options) {
       }
     }
     const bool stoppedByFrames = options.frames > 0 && report.frames >= options.frames;
-    if (options.autoplay && report.levels < options.days && !stoppedByFrames) {
+    if (options.autoplay && report.levels < options.days && !stoppedByFrames && report.stalled.is_null()) {
       std::fprintf(stderr, "hemloft: autoplay finished %d of %d days\n", report.levels, options.days);
       exitCode = 1;
     }

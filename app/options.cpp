@@ -94,6 +94,15 @@ const std::vector<Flag>& Flags() {
          o.autoplay = true;
          return std::string();
        }},
+      {"--autoplay-style", "STYLE",
+       "with --autoplay: default (presses where the game listens) or person (plays from what is "
+       "drawn, at a hand's pace)",
+       [](Options& o, const std::string& v) {
+         if (v == "default") o.autoplayStyle = AutoplayStyle::Default;
+         else if (v == "person") o.autoplayStyle = AutoplayStyle::Person;
+         else return "--autoplay-style expects default or person, got '" + v + "'";
+         return std::string();
+       }},
       {"--days", "N", "with --autoplay: play N days, then stop (default 1)",
        [](Options& o, const std::string& v) {
          long n = 0;

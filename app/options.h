@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_style.h"
+
 namespace app {
 
 // Everything the command line can set. Defaults are what a player gets from a plain start.
@@ -23,6 +25,7 @@ struct Options {
   int screenshotEvery = 0;
   int frames = 0;  // 0: run until the window closes
   bool autoplay = false;
+  AutoplayStyle autoplayStyle = AutoplayStyle::Default;
   int days = 1;
   std::optional<std::string> report;
   // A CSV line per frame: its time and where it went.

@@ -105,6 +105,23 @@ void AddStepKinds(const engine::Json& days, engine::Json& out) {
   out["stepKindsMissing"] = std::move(missing);
 }
 
+// The step that took longest over the run, with its day: {"day","step","seconds"}.
+void AddLongestStep(const engine::Json& days, engine::Json& out) {
+  engine::Json longest;
+  for (const engine::Json& day : days) {
+    auto steps = day.find("steps");
+    if (steps == day.end() || !steps->is_array()) continue;
+    for (const engine::Json& step : *steps) {
+      auto seconds = step.find("seconds");
+      if (seconds == step.end() || !seconds->is_number()) continue;
+      if (longest.is_null() || seconds->get<double>() > longest["seconds"].get<double>())
+        longest = {{"day", day.value("day", 0)}, {"step", step.value("name", std::string())},
+                   {"seconds", seconds->get<double>()}};
+    }
+  }
+  if (!longest.is_null()) out["longestStep"] = std::move(longest);
+}
+
 // Memory on the 10th and the 30th played day, when the run got that far: the run's peak by
 // then, that day's own peak and what was resident at its end. A day's peak depends on the
 // level it played, so growth with the days is also measured level by level: each level played
@@ -204,6 +221,8 @@ std::string RunReport::ToJson() const {
   j["slowest_frames"] = std::move(slow);
   AddMemory(dayFigures, days, j);
   AddStepKinds(days, j);
+  AddLongestStep(days, j);
+  if (!stalled.is_null()) j["stalled"] = stalled;
   engine::Json annotated = days;
   for (size_t i = 0; i < annotated.size() && i < dayFigures.size(); ++i) {
     if (!annotated[i].is_object()) continue;
@@ -225,6 +244,7 @@ std::string RunReport::ToJson() const {
       annotated[i]["textures"] = f.textures;
       annotated[i]["texture_mb"] = round3(f.textureMb);
     }
+    if (f.interstitials >= 0) annotated[i]["interstitials"] = f.interstitials;
     if (f.glMeshes >= 0) {
       annotated[i]["gl_meshes"] = f.glMeshes;
       annotated[i]["gl_mesh_mb"] = round3(f.glMeshMb);

@@ -28,6 +28,7 @@ struct RunReport {
     double textureMb = 0.0;
     double heapUsedMb = 0.0;  // malloc'd and in use when the day ended
     double heapFreeMb = 0.0;  // held by malloc but free (fragmentation and trimmable tops)
+    int interstitials = -1;   // interstitials shown since the day before ended (-1: not counted)
   };
 
   int levels = 0;
@@ -55,6 +56,8 @@ struct RunReport {
   void NoteFrame(long frame, double ms, const std::string& step, const std::string& screen);
   // One object per played level, in order: what was played and how it was judged.
   engine::Json days = engine::Json::array();
+  // Where the run stood still, when it did: {"day","level","step"} (null otherwise).
+  engine::Json stalled;
   // Index for index with `days`; a day without figures is written without them.
   std::vector<DayFigures> dayFigures;
 

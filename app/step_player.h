@@ -3,6 +3,7 @@
 #include <optional>
 #include <random>
 
+#include "app/autoplay_style.h"
 #include "app/pointer_script.h"
 #include "engine/core/engine.h"
 
@@ -28,6 +29,21 @@ struct AutoplayContext {
   int waitFrames = 0;
   // The day (level count) a side trip from the thrift screen (the room, the shop) was made on.
   int* sideTripDay = nullptr;
+  AutoplayStyle style = AutoplayStyle::Default;
+
+  // The person style plays: only what is drawn, at a hand's pace.
+  bool person() const { return style == AutoplayStyle::Person; }
+  // Where a finger lands when aiming at `centre`: a few pixels off for a person, exact otherwise.
+  engine::Vec2 Aim(engine::Vec2 centre);
+  // Where to press a button: its visible centre (aimed), when it is shown, pressable and not
+  // hidden behind a fully transparent group; nullopt otherwise.
+  std::optional<engine::Vec2> PressOn(engine::Selectable* button);
+  // Frames a move from `from` to `to` takes: a hand's speed for a person (about 0.9 screen
+  // widths a second, at least a few frames), a quick fixed glide otherwise.
+  int HandFrames(engine::Vec2 from, engine::Vec2 to);
+  // Taps a choice at `at`, tap only. A person now and then taps a wrong spot near it first, looks,
+  // and moves over at a hand's pace.
+  void TapChoice(engine::Vec2 at);
 
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }

@@ -1,6 +1,9 @@
 #include "game/flow/play_journal.h"
 
+#include <cmath>
 #include <optional>
+
+#include "engine/core/time.h"
 
 namespace game {
 
@@ -16,6 +19,18 @@ std::optional<engine::Json>& Current() {
 engine::Json& BeforeNextDay() {
   static engine::Json fields = engine::Json::object();
   return fields;
+}
+// When the open level's last step started, on the unscaled clock.
+double& StepStartedAt() {
+  static double at = 0.0;
+  return at;
+}
+// Closes the running step's length, if a step runs.
+void CloseStep(engine::Json& record) {
+  engine::Json& steps = record["steps"];
+  if (steps.empty() || steps.back().contains("seconds")) return;
+  const double seconds = engine::Time::unscaledTimeAsDouble - StepStartedAt();
+  steps.back()["seconds"] = std::round(std::max(0.0, seconds) * 100.0) / 100.0;
 }
 }  // namespace
 
@@ -39,7 +54,9 @@ void PlayJournal::StepStarted(const std::string& stepName, const std::string& ki
   engine::Json step{{"name", stepName}};
   if (!kind.empty()) step["kind"] = kind;
   step["verdicts"] = engine::Json::array();
+  CloseStep(Open());
   Open()["steps"].push_back(std::move(step));
+  StepStartedAt() = engine::Time::unscaledTimeAsDouble;
 }
 
 void PlayJournal::Verdict(const std::string& zone) {
@@ -62,9 +79,12 @@ void PlayJournal::SetFieldOfNextDay(const std::string& key, engine::Json value) 
 void PlayJournal::EndDay(int wrong) {
   if (!Current()) return;
   Open()["wrong"] = wrong;
+  CloseStep(Open());
   Closed().push_back(std::move(*Current()));
   Current().reset();
 }
+
+const engine::Json* PlayJournal::OpenDay() { return Current() ? &*Current() : nullptr; }
 
 const engine::Json& PlayJournal::Days() { return Closed(); }
 

@@ -8,7 +8,8 @@ namespace game {
 
 // What was played in this run, one record per level: the day, the catalogue entry, every step
 // that started with the verdicts it showed, and whatever a subsystem adds before the level ends
-// ("balance", "paid", ...). The run report writes it out; the game never reads it back, so it is
+// ("balance", "paid", ...). Each step also gets its length in seconds on the engine's unscaled
+// clock ("seconds"), closed when the next step starts or the level ends. The run report writes it out; the game never reads it back, so it is
 // run state, not saved state, and it outlives scene reloads on purpose.
 class PlayJournal {
  public:
@@ -26,6 +27,9 @@ class PlayJournal {
   static void SetFieldOfNextDay(const std::string& key, engine::Json value);
   // Closes the open level's record with the wrong-result count at its end.
   static void EndDay(int wrong);
+
+  // The record of the level being played, or null between levels.
+  static const engine::Json* OpenDay();
 
   // Every closed record in the order the levels were played.
   static const engine::Json& Days();

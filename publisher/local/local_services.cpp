@@ -286,6 +286,7 @@ void LocalServices::OpenAd(bool rewarded, const std::string& location,
   ad->previousTimeScale = engine::Time::timeScale;
   engine::Time::timeScale = 0.0f;
   ad_ = std::move(ad);
+  if (!rewarded) ++interstitialsShown_;
   Log(std::string("ads: ") + (rewarded ? "rewarded ad" : "interstitial") + " shown at " +
       Quoted(location));
 }

@@ -99,6 +99,8 @@ class LocalServices : public Services {
 
   // --- what is on screen now, for tests and tools (null when not shown) ---
   bool adShowing() const { return ad_ != nullptr; }
+  // Interstitials opened since the services started (the run report counts them per day).
+  int interstitialsShown() const { return interstitialsShown_; }
   engine::GameObject* adOverlay() const;
   engine::Button* adCloseButton() const;
   // The ad on screen has run its countdown (a rewarded one has been watched to the end).
@@ -138,6 +140,7 @@ class LocalServices : public Services {
   LocalServicesConfig config_;
   Clock clock_;
   InterstitialPacing pacing_;
+  int interstitialsShown_ = 0;
   AdFill fill_;
   AnalyticsLog analytics_;
   ConsentStore consentStore_;

@@ -31,6 +31,9 @@ TEST(OptionsTest, ValuesInBothSpellings) {
   EXPECT_TRUE(ParseOptions({"--version"}).options.version);
   EXPECT_EQ(r.options.screenshotEvery, 30);
   EXPECT_EQ(*r.options.frameLog, "frames.csv");
+  EXPECT_EQ(r.options.autoplayStyle, app::AutoplayStyle::Default);
+  EXPECT_EQ(ParseOptions({"--autoplay-style", "person"}).options.autoplayStyle, app::AutoplayStyle::Person);
+  EXPECT_EQ(ParseOptions({"--autoplay-style=default"}).options.autoplayStyle, app::AutoplayStyle::Default);
   auto ads = ParseOptions({"--ads", "random:0.25", "--ad-start-delay", "0", "--ad-gap=2.5"});
   ASSERT_TRUE(ads.error.empty()) << ads.error;
   EXPECT_EQ(*ads.options.ads, "random:0.25");
@@ -64,6 +67,7 @@ TEST(OptionsTest, BadInputIsAnErrorNamingTheProblem) {
       {{"--ads", "sometimes"}, "--ads:"},
       {{"--ads", "random:1.5"}, "--ads:"},
       {{"--ad-gap", "-3"}, "--ad-gap:"},
+      {{"--autoplay-style", "robot"}, "--autoplay-style expects default or person, got 'robot'"},
   };
   for (auto& c : cases) {
     auto r = ParseOptions(c.args);
