@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"
 
 namespace content {
@@ -12,7 +13,10 @@ using namespace engine;
 namespace {
 // A cover that has faded out stops taking the presses meant for the screen under it.
 void SetAlpha(GameObject& g, float a) {
-  if (auto* image = g.GetComponent<UIImage>()) {
+  if (auto* group = g.GetComponent<CanvasGroup>()) {
+    group->alpha = a;
+    group->blocksRaycasts = a > 0.0f;
+  } else if (auto* image = g.GetComponent<UIImage>()) {
     image->color.a = a;
     image->raycastTarget = a > 0.0f;
   }
@@ -32,8 +36,8 @@ std::shared_ptr<const AnimatorController> FaderController() {
   static auto controller = [] {
     auto c = std::make_shared<AnimatorController>("Fader");
     c->AddState("Covered", AlphaClip("Covered", 0.0f, 1.0f, 1.0f));
-    c->AddState("FadeOut", AlphaClip("FadeOut", 0.4f, 1.0f, 0.0f));
-    c->AddState("FadeIn", AlphaClip("FadeIn", 0.4f, 0.0f, 1.0f));
+    c->AddState("FadeOut", AlphaClip("FadeOut", kFaderFadeSeconds, 1.0f, 0.0f));
+    c->AddState("FadeIn", AlphaClip("FadeIn", kFaderFadeSeconds, 0.0f, 1.0f));
     c->AddAnyStateTransition("FadeOut").If("fadeOut");
     c->AddAnyStateTransition("FadeIn").If("fadeIn");
     return c;

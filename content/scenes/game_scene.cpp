@@ -18,9 +18,11 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/sprites.h"
 #include "content/ui/avatar_panel.h"
 #include "content/ui/level_header_ui.h"
+#include "content/ui/loading_sign.h"
 #include "content/ui/screens_ui.h"
 #include "game/economy/unlock_system.h"
 #include "game/economy/unlockable_items.h"
@@ -191,6 +193,8 @@ void BuildGameScene(const game::LevelCatalogue& catalogue) {
   Canvas& faderCanvas = MakeCanvas("FaderCanvas", nullptr, 100);
   RectTransform& cover = MakeStretched("Fader", faderCanvas.transform());
   AddImage(cover, nullptr, palette::cream);
+  cover.gameObject().AddComponent<CanvasGroup>();
+  AddLoadingSign(cover);
   auto& fader = cover.gameObject().AddComponent<Animator>(FaderController());
 
   GameObject& managerObject = GameObject::Create("GameManager");

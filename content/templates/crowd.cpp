@@ -1,5 +1,6 @@
 #include "content/templates/crowd.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -16,10 +17,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/core/objects.h"
-#include "engine/core/time.h"
 #include "game/thriftshop/graduating_students_student_info.h"
 #include "game/flow/destroyer.h"
-#include "game/flow/rag_doll.h"
 #include "game/flow/spawner.h"
 #include "game/flow/walk_forward.h"
 
@@ -38,6 +37,8 @@ constexpr float kLegLength = 0.86f;
 constexpr float kShoulderHeight = 1.42f;
 constexpr float kArmLength = 0.62f;
 constexpr float kFigureHeight = 1.72f;
+// Half the widest walker across its path (the skirt's hem, the arms' swing), at scale 1.08.
+constexpr float kWalkerHalfGirth = 0.3f;
 
 std::mt19937& Random() {
   static std::mt19937 rng{std::random_device{}()};
@@ -193,10 +194,6 @@ void BuildWalker(GameObject& root, bool female) {
   // A trigger, so the destroyer sees it while taps and ray casts pass through the crowd.
   auto& box = root.AddComponent<BoxCollider>(Vec3(0.5f, kFigureHeight, 0.35f), Vec3(0, kFigureHeight * 0.5f, 0));
   box.isTrigger = true;
-  if (std::uniform_int_distribution<int>(1, kCrowdRagDollOneIn)(Random()) == 1) {
-    root.AddComponent<game::RagDoll>();
-    root.AddComponent<FallWhenLimp>();
-  }
 }
 
 // One stride: legs and arms swing in opposition, the upper body bobs twice per cycle.
@@ -236,26 +233,6 @@ std::shared_ptr<const AnimatorController> MaleWalkController() {
   return controller;
 }
 
-void FallWhenLimp::Start() { upright_ = transform().localRotation; }
-
-void FallWhenLimp::Update() {
-  if (gameObject().isDestroying() || down()) return;
-  if (!falling_) {
-    const Animator* walk = GetComponent<Animator>();
-    if (walk && walk->enabled()) return;
-    falling_ = true;
-    angle = kStartTilt;
-    upright_ = transform().localRotation;
-  }
-  // A pole pivoting on its foot: angular acceleration 3g / 2h times the sine of the tilt.
-  const float height = std::max(0.5f, kFigureHeight * transform().localScale.y);
-  const float accel = 1.5f * 9.81f / height * std::sin(angle * Mathf::Deg2Rad) * Mathf::Rad2Deg;
-  speed_ += accel * Time::deltaTime;
-  angle = std::min(kLying, angle + speed_ * Time::deltaTime);
-  transform().localRotation = upright_ * QuatFromEuler({angle, 0.0f, 0.0f});
-  if (down()) Destroy(gameObject(), kLieSeconds);
-}
-
 std::vector<Template> CrowdWalkerTemplates() {
   std::vector<Template> walkers;
   for (int i = 0; i < kCrowdWalkerCount; ++i) {
@@ -264,6 +241,14 @@ std::vector<Template> CrowdWalkerTemplates() {
                                [female](GameObject& root) { BuildWalker(root, female); }});
   }
   return walkers;
+}
+
+float StreetCrowdHalfWidth(const StreetCrowdSettings& settings) {
+  Vec3 line = settings.to - settings.from;
+  line.y = 0.0f;
+  const float deviation = Mathf::Clamp(settings.deviation, 0.0f, 60.0f);
+  return std::max(0.0f, settings.sideRange) + glm::length(line) * std::tan(deviation * Mathf::Deg2Rad) +
+         kWalkerHalfGirth;
 }
 
 void BuildStreetCrowd(Transform& street, const StreetCrowdSettings& settings) {
@@ -276,6 +261,7 @@ void BuildStreetCrowd(Transform& street, const StreetCrowdSettings& settings) {
   }
   const Quat facing = QuatLookRotation(line / length);
   const float deviation = Mathf::Clamp(settings.deviation, 0.0f, 60.0f);
+  const float sideRange = std::max(0.0f, settings.sideRange);
 
   GameObject& spawnerObject = GameObject::Create("CrowdSpawner", &street);
   spawnerObject.transform().localPosition = settings.from;
@@ -283,9 +269,10 @@ void BuildStreetCrowd(Transform& street, const StreetCrowdSettings& settings) {
   auto& spawner = spawnerObject.AddComponent<game::SPAWNER>();
   spawner.characters = CrowdWalkerTemplates();
   spawner.deviation = deviation;
+  spawner.sideRange = sideRange;
 
-  // Wide enough for the 1 m side offset plus the drift of the widest heading over the street.
-  const float halfWidth = 1.0f + length * std::tan(deviation * Mathf::Deg2Rad) + 0.5f;
+  // Wide enough for the widest start plus the drift of the widest heading over the street.
+  const float halfWidth = StreetCrowdHalfWidth(settings) + 0.25f;
   GameObject& destroyerObject = GameObject::Create("CrowdDestroyer", &street);
   destroyerObject.transform().localPosition = settings.to;
   destroyerObject.transform().localRotation = facing;

@@ -22,6 +22,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/take_camera.h"
+#include "game/services/utils.h"
 #include "game/social/outro.h"
 #include "game/social/photo_click.h"
 #include "game/social/photo_mode.h"
@@ -90,6 +91,13 @@ void AddPhotoModeStep(GameObject& root, const StepLists& lists, game::LevelManag
   for (int i = 0; i < kPoseCount; ++i) photo.poseTriggerNames.push_back("pose" + std::to_string(i));
   photo.backdropMaterials = BackdropMaterials();
   photo.noAdsCanvas = NoAdsTemplate();
+  // The themed levels' rail and wand stand beside her while she is remade; the studio and the
+  // picture taken in it show her alone.
+  Ref<game::LevelManager> level(runtime);
+  photo.onStepStarted.push_back([level] {
+    if (game::LevelManager* l = level.get())
+      for (const auto& prop : l->hangerSailor) game::Utils::SetVisible(prop, false);
+  });
 
   Transform& entry = lists.ui->GetChild(lists.ui->childCount() - 1);
   // Above the banner strip at the bottom of the screen.

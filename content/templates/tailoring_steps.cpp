@@ -8,6 +8,7 @@
 #include "content/art/character_parts.h"
 #include "content/art/garments.h"
 #include "content/art/tailoring_props.h"
+#include "content/ui/step_tracker_ui.h"
 #include "content/ui/tap_cursor.h"
 #include "content/ui/ui_builder.h"
 #include "engine/anim/animator.h"
@@ -110,13 +111,91 @@ SkinnedMeshRenderer* RendererOf(Transform& model, const std::string& garment) {
   return t ? t->GetComponent<SkinnedMeshRenderer>() : nullptr;
 }
 
-VirtualCamera& CloseCamera(Transform& parent, const std::string& name, Vec3 at, float distance) {
+constexpr float kCloseFov = 45.0f;
+// A close camera stands this far to the side of and above the point it looks at (before `distance`).
+constexpr Vec2 kCloseOffset{0.25f, 0.12f};
+
+// The box any of the model's heads fills, in the model's space (the heads differ a little).
+Bounds HeadBox(const Transform& model) {
+  const Transform* head = model.Find("Head");
+  const Vec3 at = head ? head->localPosition : Vec3(0.0f);
+  Bounds box;
+  bool any = false;
+  for (int i = 1; i <= kHeadCount; ++i)
+    if (auto mesh = HeadMesh(i)) {
+      const Bounds b = mesh->bounds();
+      if (!any) box = Bounds(b.center + at, Vec3(0.0f));
+      box.Encapsulate(b.min() + at);
+      box.Encapsulate(b.max() + at);
+      any = true;
+    }
+  return box;
+}
+
+// How far down the screen (0 at the top, 1 at the bottom) a point shows through a close camera
+// looking at `at` from `distance`, for a camera of vertical field `kCloseFov`.
+float FromTop(Vec3 at, float distance, Vec3 point) {
+  const Vec3 eye = at + Vec3(kCloseOffset.x, kCloseOffset.y, -distance);
+  const Vec3 forward = glm::normalize(at - eye);
+  const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));
+  const Vec3 up = glm::cross(forward, right);
+  const Vec3 v = point - eye;
+  const float t = std::tan(kCloseFov * 0.5f * Mathf::Deg2Rad);
+  return 0.5f - 0.5f * glm::dot(v, up) / (glm::dot(v, forward) * t);
+}
+
+// Where a close-up of `focus` looks, and from how far: as near as `distance` allows, the focus on
+// screen below the tracker's band and above the hints along the bottom, and the model's head
+// either wholly below the band or wholly above the screen, so the row never sits across her
+// face. Prefers keeping her face in view (the camera moves up, then back); the head leaves the
+// top when only that works.
+struct CloseFraming {
+  Vec3 at;
+  float distance;
+};
+CloseFraming FrameClearOfHead(Vec3 focus, float distance, const Bounds& head) {
+  constexpr float kMargin = 0.015f;             // of the screen's height
+  constexpr float kLowestFocus = 0.7f;          // the hint pills and gauges sit below
+  const float band = kTrackerBandFromTop + kMargin;
+  auto headSpan = [&](Vec3 at, float d) {
+    float top = 1e9f, bottom = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner(i & 1 ? head.max().x : head.min().x, i & 2 ? head.max().y : head.min().y,
+                        i & 4 ? head.max().z : head.min().z);
+      const float y = FromTop(at, d, corner);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    return std::pair{top, bottom};
+  };
+  auto focusFits = [&](Vec3 at, float d) {
+    const float y = FromTop(at, d, focus);
+    return y >= band + 0.05f && y <= kLowestFocus;
+  };
+  auto below = [&](Vec3 at, float d) { return headSpan(at, d).first >= band; };
+  auto above = [&](Vec3 at, float d) { return headSpan(at, d).second <= -kMargin; };
+  if ((below(focus, distance) || above(focus, distance)) && focusFits(focus, distance)) return {focus, distance};
+  for (float d = distance; d <= distance + 1.0f; d += 0.05f)
+    for (float rise = 0.0f; rise <= 0.6f; rise += 0.01f) {
+      const Vec3 at = focus + Vec3(0.0f, rise, 0.0f);
+      if (below(at, d) && focusFits(at, d)) return {at, d};
+    }
+  for (float drop = 0.0f; drop <= 0.6f; drop += 0.01f) {
+    const Vec3 at = focus - Vec3(0.0f, drop, 0.0f);
+    if (above(at, distance) && focusFits(at, distance)) return {at, distance};
+  }
+  return {focus, distance};
+}
+
+VirtualCamera& CloseCamera(Transform& parent, const std::string& name, Vec3 focus, float distance,
+                           const Transform& model) {
+  const CloseFraming f = FrameClearOfHead(focus, distance, HeadBox(model));
   GameObject& cam = GameObject::Create(name, &parent);
-  cam.transform().localPosition = at + Vec3(0.25f, 0.12f, -distance);
-  cam.transform().LookAt(at);
+  cam.transform().localPosition = f.at + Vec3(kCloseOffset.x, kCloseOffset.y, -f.distance);
+  cam.transform().LookAt(f.at);
   auto& vc = cam.AddComponent<VirtualCamera>();
   vc.priority = 10;
-  vc.fieldOfView = 45.0f;
+  vc.fieldOfView = kCloseFov;
   return vc;
 }
 
@@ -439,7 +518,7 @@ void AddCutStep(const TailoringContext& c) {
     cutter.objectsToHideAfter = {lineGroup};
     cutter.info.sliderSpeed = 1.0f + 0.3f * float(Hash(name) % 3);  // 1.3, 1.0 or 0.77 s of holding
     const Vec3 middle = line.points[line.points.size() / 2];
-    cutter.info.resizerCam = CloseCamera(cutObject.transform(), "CutCamera", middle, 1.35f);
+    cutter.info.resizerCam = CloseCamera(cutObject.transform(), "CutCamera", middle, 1.35f, c.model);
     GameObject& guide = GameObject::Create("HandGuide", &cutObject.transform());
     guide.transform().localPosition = line.points.front() + Vec3(-0.02f, -0.1f, -0.05f);
     cutter.info.handGuide = guide.transform();
@@ -562,7 +641,7 @@ void AddResizeStep(const TailoringContext& c) {
     adjust.gauge.sliderHandle2 = gauge.handle;
     const CutLine waist = FrontLineOf(name, 0.6f);
     const Vec3 focus = waist.points.empty() ? Vec3(0, 1.0f, 0) : waist.points[waist.points.size() / 2];
-    adjust.info.resizerCam = CloseCamera(object.transform(), "FitCamera", focus, 1.8f);
+    adjust.info.resizerCam = CloseCamera(object.transform(), "FitCamera", focus, 1.8f, c.model);
     if (first) {
       GameObject& guide = GameObject::Create("HandGuide", &object.transform());
       guide.transform().localPosition = focus + Vec3(0.18f, -0.12f, -0.25f);

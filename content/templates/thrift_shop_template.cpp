@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "content/animations.h"
 #include "content/art/canvas.h"
 #include "content/art/character_parts.h"
 #include "content/art/garments.h"
@@ -427,6 +428,21 @@ void Bench(Transform& parent, Vec3 at, float yaw) {
   Box("LegR", b.transform(), iron, {0.55f, 0.22f, 0}, {0.06f, 0.45f, 0.36f});
 }
 
+// Passers-by walk along the shop front in the lane between the back of the rack's ring and the
+// plants by the door, so none walks through the rack or a plant.
+constexpr float kPlantsZ = 2.65f;
+StreetCrowdSettings ThriftStreetCrowd() {
+  StreetCrowdSettings crowd;
+  const float rackBack = kRackPosition.z + (kRackRingRadius + 0.05f) * kRackScale;
+  const float plantsFront = kPlantsZ - 0.25f;
+  const float lane = 0.5f * (rackBack + plantsFront);
+  crowd.from = {-6.5f, 0.0f, lane};
+  crowd.to = {6.5f, 0.0f, lane};
+  crowd.sideRange = 0.12f;
+  crowd.deviation = 0.25f;
+  return crowd;
+}
+
 // Pavement, kerb and road in front; the shop's facade with its windows, door, awning and sign
 // behind the rack; neighbours on both sides.
 void BuildStreet(Transform& root) {
@@ -482,8 +498,8 @@ void BuildStreet(Transform& root) {
   // The sign above the awning.
   Box("SignBoard", f, Color(1.0f, 0.8f, 0.35f, 1), {0, 3.3f, 2.9f}, {2.6f, 0.78f, 0.08f});
   Solid("Sign", f, primitives::Quad(2.45f, 0.62f), Unlit("Sign", Color::white(), SignTexture()), {0, 3.3f, 2.85f});
-  Plant("PlantLeft", f, {-0.85f, 0.0f, 2.6f});
-  Plant("PlantRight", f, {0.85f, 0.0f, 2.6f});
+  Plant("PlantLeft", f, {-0.85f, 0.0f, kPlantsZ});
+  Plant("PlantRight", f, {0.85f, 0.0f, kPlantsZ});
 
   // The neighbours.
   Box("NeighbourLeft", s, Color(0.76f, 0.86f, 0.96f, 1), {-5.0f, 2.4f, 3.3f}, {4.4f, 4.8f, 0.3f});
@@ -491,13 +507,10 @@ void BuildStreet(Transform& root) {
   Box("NeighbourRight", s, Color(0.99f, 0.9f, 0.72f, 1), {5.0f, 2.2f, 3.3f}, {4.4f, 4.4f, 0.3f});
   Box("NeighbourRightWindow", s, Color(0.98f, 0.96f, 0.9f, 1), {4.2f, 1.8f, 3.12f}, {1.2f, 1.4f, 0.06f});
   StreetLamp(s, {2.9f, 0.0f, -2.6f});
-  Bench(s, {-3.3f, 0.0f, 1.8f}, 0.0f);
-  Plant("PlantCorner", s, {3.2f, 0.0f, 2.3f});
-  // Passers-by walk along the shop front, behind the rack.
-  StreetCrowdSettings crowd;
-  crowd.from = {-6.5f, 0.0f, 2.0f};
-  crowd.to = {6.5f, 0.0f, 2.0f};
-  BuildStreetCrowd(s, crowd);
+  // The bench and the corner plant stand back against the walls, out of the walkers' lane.
+  Bench(s, {-3.3f, 0.0f, 2.85f}, 0.0f);
+  Plant("PlantCorner", s, {3.2f, 0.0f, 2.75f});
+  BuildStreetCrowd(s, ThriftStreetCrowd());
 }
 
 // --- rack and hangers -----------------------------------------------------------------------
@@ -799,6 +812,9 @@ Template ThriftShopTemplate() {
     pick.sparkleFX = rackGlitter.gameObject();
     pick.sparkleFX2 = handGlitter.gameObject();
     pick.noAdsCanvas = NoAdsToast();
+    // The level is built the moment the fader has covered the shop (it shows the loading sign
+    // while the build holds the frame), not after a further wait on an empty screen.
+    pick.secondsCovered = kFaderFadeSeconds + 0.05f;
     wheel.sparkleFX = rackGlitter.gameObject();
     wheel.sparkleFX2 = handGlitter.gameObject();
 

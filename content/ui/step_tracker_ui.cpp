@@ -1,7 +1,8 @@
 #include "content/ui/step_tracker_ui.h"
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "content/ui/ui_builder.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprites.h"
+#include "engine/ui/ui_image.h"
 #include "game/flow/step.h"
 #include "game/flow/step_types.h"
 #include "game/flow/step_ui_components.h"
@@ -23,9 +25,19 @@ using namespace content::ui;
 namespace {
 
 constexpr int kIconSize = 128;
+// The row keeps the tracker's own measures (entries 150 apart, badges 100 across) and is drawn
+// at kHeaderScale in the menu bar's line, between the settings button and the balance, on a plate
+// of its own: it reads as the screen's header, and the step cameras keep the model's head below
+// it (kTrackerBandFromTop).
 constexpr float kBadge = 100.0f;     // badge diameter at rest
 constexpr float kSpacing = 150.0f;   // between entry centres
-constexpr float kRowTop = -230.0f;   // clear of the menu bar, even enlarged
+constexpr float kHeaderScale = 0.72f;
+constexpr float kRowTop = -110.0f;   // the entries' centre line, in canvas units: the menu buttons' centre
+constexpr float kPlateHeight = 136.0f;
+// Canvas units between the settings button and the balance pill, centred on the screen.
+constexpr float kPlateMaxWidth = 460.0f;
+// The plate reaches past the outer badges by the enlarged badge's half and a little air.
+constexpr float kPlatePadding = kBadge * 1.25f + 30.0f;
 
 // Icon colours beyond the palette's.
 constexpr Color kInk = palette::ink;
@@ -197,7 +209,11 @@ Template StepTrackerEntryTemplate() {
 }
 
 game::StepsTracker& BuildStepTracker(Transform& canvas) {
-  RectTransform& row = MakeRect("StepTracker", canvas, {0.5f, 1.0f}, {0, kRowTop}, {kSpacing, kSpacing});
+  RectTransform& header = MakeRect("StepTrackerHeader", canvas, {0.5f, 1.0f}, {0, kRowTop}, {0, 0});
+  header.localScale = Vec3(kHeaderScale, kHeaderScale, 1.0f);
+  // The row's own image is the plate behind its entries; FitTrackerPlate sizes it to them.
+  RectTransform& row = MakeRect("StepTracker", header, {0.5f, 0.5f}, {0, 0}, {kPlatePadding, kPlateHeight});
+  AddImage(row, Sprites::RoundedRect(int(kPlateHeight * 0.5f)), Color(1, 1, 1, 0.92f)).raycastTarget = false;
   auto& tracker = row.gameObject().AddComponent<game::StepsTracker>();
   tracker.trackerObj = StepTrackerEntryTemplate();
   tracker.entrySpacing = kSpacing;
@@ -213,6 +229,33 @@ game::StepsTracker& BuildStepTracker(Transform& canvas) {
   return tracker;
 }
 
+void FitTrackerPlate(game::StepsTracker& tracker) {
+  auto* row = dynamic_cast<RectTransform*>(&tracker.transform());
+  if (!row) return;
+  // The entries shown stand at 0, spacing, 2 spacing ... from the row's origin; the plate spans
+  // them, the origin staying where the tracker put it.
+  float lo = 0.0f, hi = 0.0f;
+  bool any = false;
+  for (const auto& entry : tracker.stepsInOrder) {
+    const GameObject* e = entry.get();
+    if (!e || !e->activeSelf()) continue;
+    const float x = e->transform().localPosition.x;
+    lo = any ? std::min(lo, x) : x;
+    hi = any ? std::max(hi, x) : x;
+    any = true;
+  }
+  const float width = hi - lo + kPlatePadding;
+  row->sizeDelta = {width, kPlateHeight};
+  row->pivot = {(0.5f * kPlatePadding - lo) / width, 0.5f};
+  if (auto* plate = tracker.GetComponent<UIImage>()) plate->SetEnabled(any);
+  // A longer row than the bar has room for shrinks as a whole, so it never runs under the
+  // buttons beside it.
+  if (Transform* header = row->parent()) {
+    const float scale = std::min(kHeaderScale, kPlateMaxWidth / width);
+    header->localScale = Vec3(scale, scale, 1.0f);
+  }
+}
+
 void FollowLevelSteps(Transform& steps) {
   for (int i = 0; i < steps.childCount(); ++i) {
     GameObject& object = steps.GetChild(i).gameObject();
@@ -221,8 +264,14 @@ void FollowLevelSteps(Transform& steps) {
     // Styling and the photo shoot have no entry: the row makes way for their screens.
     const bool tracked = game::ParseStepType(object.name).has_value();
     step->onStepStarted.push_back([tracked] {
-      if (game::StepsTracker* tracker = game::StepsTracker::instance.get())
-        tracked ? tracker->ActivateStepTracker() : tracker->DeactivateStepTracker();
+      game::StepsTracker* tracker = game::StepsTracker::instance.get();
+      if (!tracker) return;
+      if (!tracked) {
+        tracker->DeactivateStepTracker();
+        return;
+      }
+      tracker->ActivateStepTracker();
+      FitTrackerPlate(*tracker);
     });
     if (!tracked) continue;
     Ref<GameObject> self(object);

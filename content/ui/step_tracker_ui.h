@@ -25,9 +25,19 @@ const StepIcons& StepTrackerIcons();
 // (round background, icon, grey cover, tick and cross).
 engine::Template StepTrackerEntryTemplate();
 
-// The tracker row near the top of the screen, as a child of `canvas`, with its entry template and
-// icons. It starts shown so its tracker wakes; the first step's start hook hides it.
+// How far down the screen (a fraction of its height, in portrait) the row and its plate reach.
+// Step cameras keep the model's head below this band, so the row never sits across her face.
+inline constexpr float kTrackerBandFromTop = 0.095f;
+
+// The tracker row in the menu bar's line at the top of the screen, under a scaled header object
+// that is a child of `canvas`, with its entry template and icons; the row's own image is the
+// plate behind the entries. It starts shown so its tracker wakes; the first step's start hook
+// hides it.
 game::StepsTracker& BuildStepTracker(engine::Transform& canvas);
+
+// Sizes the plate to the entries shown and shrinks the header when the row is wider than the
+// room between the menu buttons. Called once the row has been built (at each tracked step start).
+void FitTrackerPlate(game::StepsTracker& tracker);
 
 // Hooks the steps under `steps` to the tracker: a step of a tracked kind (or the intro and the
 // recap, which hide it) activates the tracker when it starts, any other step hides it; a tracked

@@ -1,5 +1,7 @@
 #include "game/flow/spawner.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/objects.h"
@@ -31,7 +33,7 @@ void SPAWNER::SpawnWalker() {
   }
   coin = usable[size_t(RandomInt(0, int(usable.size()) - 1))];
 
-  const float side = RandomFloat(-1.0f, 1.0f);
+  const float side = RandomFloat(-1.0f, 1.0f) * std::max(0.0f, sideRange);
   const float turn = deviation > 0.0f ? RandomFloat(-deviation, deviation) : 0.0f;
   const Vec3 position = transform().position() + transform().right() * side;
   const Quat rotation = transform().rotation() * QuatAngleAxis(turn, Vec3(0.0f, 1.0f, 0.0f));

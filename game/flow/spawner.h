@@ -9,7 +9,8 @@
 namespace game {
 
 // Sends walkers down the street at random intervals of 1 to 3 seconds, from a random point on
-// the spawner's right-left line and a random heading within `deviation` degrees of its facing.
+// the spawner's right-left line (up to `sideRange` metres either side) and a random heading
+// within `deviation` degrees of its facing.
 // Walkers 0 to 3 are women, 4 to 7 men; each plays its walk clip.
 class SPAWNER : public engine::Component {
  public:
@@ -18,6 +19,9 @@ class SPAWNER : public engine::Component {
 
   std::vector<engine::Template> characters;  // 8: 0 to 3 female, 4 to 7 male
   float deviation = 10.0f;                   // degrees
+  // Metres either side of the spawner a walker may start; a street narrowed by what stands on
+  // it (the thrift shop's rack) keeps its walkers in the free lane.
+  float sideRange = 1.0f;
 
   // --- state ---
   float randomTime = 0.0f;

@@ -211,9 +211,9 @@ void ClotheSelection::StartGoingToLevel() {
 }
 
 Routine ClotheSelection::GoToLevel() {
-  co_await WaitForSeconds{1.5f};
+  co_await WaitForSeconds{secondsBeforeFade};
   if (GameManager* gm = GameManager::instance.get()) gm->OnFader();
-  co_await WaitForSeconds{1.5f};
+  co_await WaitForSeconds{secondsCovered};
   HandOff();
   GameManager* gm = GameManager::instance.get();
   if (!gm) co_return;

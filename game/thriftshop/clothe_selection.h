@@ -51,6 +51,11 @@ class ClotheSelection : public Step {
   engine::Ref<engine::GameObject> clickTutorial;
   engine::Ref<engine::GameObject> shineFX, sparkleFX, shineFX2, sparkleFX2;
   engine::Template noAdsCanvas;
+  // Seconds from the pick's go-ahead to the fade, and from the fade's start to the level being
+  // built behind it. The level is built as soon as the fade has covered the screen; a longer
+  // cover only shows the player an empty screen.
+  float secondsBeforeFade = 1.5f;
+  float secondsCovered = 1.5f;
   int rackNum = 0;
   int holder = 0;
   bool canTap = false;

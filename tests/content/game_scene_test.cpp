@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
+#include "engine/anim/animator.h"
+#include "content/animations.h"
 #include "content/content.h"
 #include "content/ui/menu_ui.h"
 #include "game/economy/no_available_ads.h"
@@ -10,6 +12,8 @@
 #include "engine/core/objects.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/storage/prefs.h"
 #include "game/flow/game_manager.h"
 #include "tests/support/thrift_shop_player.h"
@@ -116,6 +120,47 @@ TEST_F(GameSceneTest, MouseSwipeAndClickPickTheGarmentInFront) {
   ASSERT_NE(gm->clothes[0].get(), nullptr);
   EXPECT_EQ(gm->clothes[0]->name, names[0]);
   EXPECT_EQ(store.GetInt("Cloth1Rack"), 3);
+}
+
+// After a pick the fader covers the shop with the loading sign on it, and the level is built as
+// soon as the cover is whole: no empty screen waits before the build, and the build never shows.
+TEST_F(GameSceneTest, APickCoversTheShopWithTheLoadingSignAndBuildsTheLevelOnceCovered) {
+  runner.engine().LoadSceneNow(1);
+  auto* gm = game::GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(runner.StepUntil([&] { return FindObjectOfType<game::NewIntro>() &&
+                                            FindObjectOfType<game::NewIntro>()->canClick; }, 600));
+  runner.Tap(hemloft::testing::ScreenCentreOf(*GameObject::Find("DayButton")));
+  auto* wheel = FindObjectOfType<game::WheelRotationScript>();
+  ASSERT_NE(wheel, nullptr);
+  runner.RunFor(1.6f);
+  runner.Tap(hemloft::testing::FrontGarmentOnScreen(*wheel));
+  services.DeliverAll();
+
+  GameObject* fader = gm->fader ? &gm->fader->gameObject() : nullptr;
+  ASSERT_NE(fader, nullptr);
+  auto* cover = fader->GetComponent<CanvasGroup>();
+  ASSERT_NE(cover, nullptr);
+  Transform* sign = fader->transform().Find("LoadingSign");
+  ASSERT_NE(sign, nullptr);
+  ASSERT_TRUE(runner.StepUntil([&] { return gm->fader->WasTriggered("fadeIn") && fader->activeInHierarchy(); }, 300));
+  const int fadeStart = Time::frameCount;
+  EXPECT_TRUE(sign->gameObject().activeInHierarchy()) << "the sign comes with the cover";
+  // The cover as the frame that builds the level starts.
+  float coverWhenBuilt = -1.0f;
+  for (int frame = 0; frame < 300 && !gm->levelManagerScript.get(); ++frame) {
+    coverWhenBuilt = cover->alpha;
+    runner.Step();
+  }
+  ASSERT_NE(gm->levelManagerScript.get(), nullptr);
+  const float covered = float(Time::frameCount - fadeStart) * runner.frameTime();
+  EXPECT_LE(covered, content::kFaderFadeSeconds + 0.15f) << "built as soon as the shop is covered";
+  EXPECT_GE(covered, content::kFaderFadeSeconds) << "not before the cover is whole";
+  EXPECT_FLOAT_EQ(coverWhenBuilt, 1.0f);
+  // Then the cover fades away and goes.
+  runner.RunFor(content::kFaderFadeSeconds + 0.2f);
+  EXPECT_FLOAT_EQ(cover->alpha, 0.0f);
+  EXPECT_FALSE(fader->activeInHierarchy());
 }
 
 TEST_F(GameSceneTest, ThriftScreenOffersTheCharacterChoiceAndTheShop) {

@@ -1,11 +1,13 @@
 // The small scene behaviours where the real game scene and templates put them: the thrift
 // screen's new-character badge and daily awning, the hints that go once they are no longer
-// needed, the recap canvas rendering through the canvas camera, and the street's walkers that
-// trip and fall.
+// needed, the recap canvas rendering through the canvas camera, and the street's walkers, who
+// keep to their lane.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/autoplay.h"
@@ -19,6 +21,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -225,52 +228,63 @@ TEST_F(PlacedBehavioursTest, TheRecapCanvasRendersThroughTheCanvasCameraForTwoAn
 
 // --- the street's walkers --------------------------------------------------------------------
 
-class CrowdRagDollTest : public ::testing::Test {
- protected:
-  // A walker copy of the given kind.
-  GameObject& Walker(bool ragDoll) {
-    const auto templates = content::CrowdWalkerTemplates();
-    for (int i = 0;; ++i) {
-      GameObject& w = Instantiate(templates[size_t(i % 8)], nullptr);
-      if ((w.GetComponent<game::RagDoll>() != nullptr) == ragDoll) return w;
-      DestroyImmediate(w);
-    }
-  }
-  HeadlessRunner runner;
+// The street's box in plan (x, z) of what is drawn of an object and below it.
+struct Plan {
+  float x0 = 1e9f, z0 = 1e9f, x1 = -1e9f, z1 = -1e9f;
+  bool Overlaps(const Plan& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
 };
-
-TEST_F(CrowdRagDollTest, ATrippingWalkerStopsFallsFlatAndGoes) {
-  GameObject& walker = Walker(true);
-  Ref<GameObject> ref(walker);
-  auto* fall = walker.GetComponent<content::FallWhenLimp>();
-  ASSERT_NE(fall, nullptr);
-  runner.Step();
-  const float trips = walker.GetComponent<game::RagDoll>()->time;
-  EXPECT_GE(trips, 1.0f);
-  EXPECT_LT(trips, 4.0f);
-  runner.RunFor(trips - 0.1f);
-  EXPECT_FALSE(fall->falling());
-  EXPECT_TRUE(walker.GetComponent<Animator>()->enabled());
-  runner.RunFor(0.2f);
-  EXPECT_FALSE(walker.GetComponent<Animator>()->enabled());
-  EXPECT_TRUE(fall->falling());
-  const Vec3 where = walker.transform().position();
-  ASSERT_TRUE(runner.StepUntil([&] { return fall->down(); }, 300));
-  EXPECT_NEAR(glm::distance(walker.transform().position(), where), 0.0f, 1e-3f) << "falls where it stopped";
-  // Lying: its head near the street.
-  EXPECT_LT(walker.transform().TransformPoint({0, 1.58f, 0}).y, 0.2f);
-  runner.RunFor(content::FallWhenLimp::kLieSeconds + 0.1f);
-  EXPECT_FALSE(ref);
+std::ostream& operator<<(std::ostream& os, const Plan& p) {
+  return os << "[x " << p.x0 << ".." << p.x1 << ", z " << p.z0 << ".." << p.z1 << "]";
+}
+Plan PlanOf(GameObject& object) {
+  Plan p;
+  for (Renderer* r : object.GetComponentsInChildren<Renderer>(false)) {
+    const Bounds b = r->bounds();
+    p.x0 = std::min(p.x0, b.min().x);
+    p.z0 = std::min(p.z0, b.min().z);
+    p.x1 = std::max(p.x1, b.max().x);
+    p.z1 = std::max(p.z1, b.max().z);
+  }
+  return p;
 }
 
-TEST_F(CrowdRagDollTest, OtherWalkersKeepWalkingUpright) {
-  GameObject& walker = Walker(false);
-  EXPECT_EQ(walker.GetComponent<content::FallWhenLimp>(), nullptr);
-  const Vec3 start = walker.transform().position();
-  runner.RunFor(4.5f);
-  EXPECT_TRUE(walker.GetComponent<Animator>()->enabled());
-  EXPECT_GT(glm::distance(walker.transform().position(), start), 3.0f);
-  EXPECT_NEAR(walker.transform().up().y, 1.0f, 1e-4f);
+// The thrift shop's street as the game builds it: its passers-by keep walking upright in their
+// lane, clear of the rack, the plants and the bench, and clear of each other, for a minute of
+// the shop's order screen.
+TEST_F(PlacedBehavioursTest, TheStreetsWalkersStayUprightAndOffTheRackAndTheStreetFurniture) {
+  Load();
+  GameObject* street = GameObject::Find("Street");
+  ASSERT_NE(street, nullptr);
+  std::vector<std::pair<std::string, Plan>> obstacles;
+  for (const char* name : {"Rack", "PlantLeft", "PlantRight", "PlantCorner", "Bench"}) {
+    GameObject* g = GameObject::Find(name);
+    ASSERT_NE(g, nullptr) << name;
+    obstacles.emplace_back(name, PlanOf(*g));
+  }
+  std::set<int> walkers;
+  int reported = 0;
+  auto report = [&reported] { return reported++ < 6; };
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    runner.Step();
+    std::vector<std::pair<GameObject*, Plan>> here;
+    for (int i = 0; i < street->transform().childCount(); ++i) {
+      GameObject& w = street->transform().GetChild(i).gameObject();
+      if (!w.GetComponent<game::WalkForward>() || w.isDestroying()) continue;
+      walkers.insert(w.GetInstanceID());
+      if (w.GetComponent<game::RagDoll>() && report()) ADD_FAILURE() << w.name << " can go limp";
+      if (w.transform().up().y < 0.999f && report())
+        ADD_FAILURE() << "frame " << frame << ": " << w.name << " leans, up " << w.transform().up().y;
+      const Plan p = PlanOf(w);
+      for (const auto& [name, box] : obstacles)
+        if (p.Overlaps(box) && report())
+          ADD_FAILURE() << "frame " << frame << ": " << w.name << " " << p << " walks through the " << name << " " << box;
+      for (const auto& [other, box] : here)
+        if (p.Overlaps(box) && report())
+          ADD_FAILURE() << "frame " << frame << ": " << w.name << " " << p << " walks through " << other->name << " " << box;
+      here.emplace_back(&w, p);
+    }
+  }
+  EXPECT_GT(walkers.size(), 15u) << "the street kept its crowd";
 }
 
 // --- the tap-hint hand and the notice that removes itself -----------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 
 #include "content/templates/crowd.h"
@@ -115,6 +117,27 @@ TEST_F(SpawnerTest, WalkersStartOnTheRightLineHeadWithinTheDeviationAndWalkTheir
   EXPECT_GT(turnMax, 0.9f * spawner->deviation);
 }
 
+TEST_F(SpawnerTest, ANarrowStreetKeepsItsWalkersStartsWithinItsSideRange) {
+  spawner->sideRange = 0.25f;
+  const Vec3 origin = spawner->transform().position();
+  const Vec3 right = spawner->transform().right();
+  float sideMin = 1.0f, sideMax = -1.0f;
+  std::size_t seen = 0;
+  for (int frame = 0; frame < 1500; ++frame) {
+    runner.Step();
+    std::vector<GameObject*> walkers = Walkers();
+    if (walkers.size() == seen) continue;
+    seen = walkers.size();
+    const float side = glm::dot(walkers.back()->transform().position() - origin, right);
+    EXPECT_LE(std::fabs(side), 0.25f + 1e-4f);
+    sideMin = std::min(sideMin, side);
+    sideMax = std::max(sideMax, side);
+  }
+  EXPECT_GT(seen, 40u);
+  EXPECT_LT(sideMin, -0.2f);
+  EXPECT_GT(sideMax, 0.2f);
+}
+
 TEST_F(SpawnerTest, NoTemplatesMeansNoWalkersAndOneLogLine) {
   spawner->characters = {Template{}, Template{}};
   runner.RunFor(10.0f);
@@ -221,6 +244,50 @@ TEST(WalkForwardTest, WalksAlongItsFacingUntilItsAnimatorStops) {
   runner.Step(4);
   EXPECT_NEAR(w.transform().position().x, -2.0f, 1e-4f);
 }
+
+// Two walkers on one street, the second starting behind the first (or beside its lane) and faster.
+struct FollowCase {
+  const char* name;
+  float side;      // metres the second one starts to the side of the first one's line
+  bool heldBack;   // it keeps its distance instead of walking through
+};
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+class WalkerFollowTest : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(WalkerFollowTest, AFasterWalkerKeepsBehindTheOneAheadInItsLaneAndPassesOutsideIt) {
+  const FollowCase& c = GetParam();
+  HeadlessRunner runner{0.05f};
+  GameObject& street = GameObject::Create("Street");
+  auto walker = [&street](const char* name, Vec3 at, float speed) -> GameObject& {
+    GameObject& w = GameObject::Create(name, &street.transform());
+    w.transform().localPosition = at;
+    w.transform().SetLocalEulerAngles({0, 90, 0});  // along +x
+    w.AddComponent<Animator>();
+    w.AddComponent<WalkForward>().speed = speed;
+    return w;
+  };
+  GameObject& slow = walker("Slow", {0, 0, 0}, 1.0f);
+  GameObject& fast = walker("Fast", {-3.0f, 0, c.side}, 1.5f);
+  const float keep = fast.GetComponent<WalkForward>()->keepBehind;
+  float closest = 1e9f;
+  for (int frame = 0; frame < 400; ++frame) {
+    runner.Step();
+    closest = std::min(closest, slow.transform().position().x - fast.transform().position().x);
+  }
+  if (c.heldBack) {
+    EXPECT_GE(closest, keep - 1e-3f);
+    EXPECT_LT(closest, keep + 0.1f) << "it caught up and walks on at the front one's pace";
+    EXPECT_NEAR(fast.transform().position().z, c.side, 1e-4f) << "it does not swerve";
+  } else {
+    EXPECT_LT(closest, -5.0f) << "a walker in another lane is no obstacle";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, WalkerFollowTest,
+                         ::testing::Values(FollowCase{"SameLine", 0.0f, true}, FollowCase{"SameLane", 0.3f, true},
+                                           FollowCase{"NextLane", 0.8f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The content's crowd end to end: every walker the street spawns is gone at the other end.
 TEST(StreetCrowdTest, EveryWalkerCrossesTheStreetAndIsRemovedAtItsEnd) {

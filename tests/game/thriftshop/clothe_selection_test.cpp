@@ -138,6 +138,38 @@ TEST_F(ClotheSelectionTest, OrdinaryPickHandsTheFrontGarmentToItsLevel) {
   EXPECT_EQ(FindObjectOfType<ClotheSelection>(), nullptr);  // the shop is gone
 }
 
+// The hand-over's two waits are the scene's to set: the fade comes `secondsBeforeFade` after the
+// go-ahead and the level `secondsCovered` after the fade, never earlier.
+struct HandOverTimes {
+  const char* name;
+  float beforeFade, covered;
+  friend void PrintTo(const HandOverTimes& c, std::ostream* os) { *os << c.name; }
+};
+class ClotheSelectionHandOverTest : public ClotheSelectionTest,
+                                    public ::testing::WithParamInterface<HandOverTimes> {};
+
+TEST_P(ClotheSelectionHandOverTest, FadesAndSpawnsAfterItsWaits) {
+  const HandOverTimes& c = GetParam();
+  pick->secondsBeforeFade = c.beforeFade;
+  pick->secondsCovered = c.covered;
+  StartStep();
+  runner.Tap(centre());
+  services.DeliverAll();
+  runner.RunFor(c.beforeFade - 0.05f);
+  EXPECT_FALSE(gm().fader->WasTriggered("fadeIn"));
+  runner.RunFor(0.1f);
+  EXPECT_TRUE(gm().fader->WasTriggered("fadeIn"));
+  runner.RunFor(c.covered - 0.1f);
+  EXPECT_FALSE(runner.logs().Contains("Catalogue entry 7"));
+  runner.RunFor(0.1f);
+  EXPECT_TRUE(runner.logs().Contains("Catalogue entry 7 does not exist")) << "the level was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ClotheSelectionHandOverTest,
+                         ::testing::Values(HandOverTimes{"DefaultWaits", 1.5f, 1.5f},
+                                           HandOverTimes{"BuiltOnceTheFadeHasCovered", 1.5f, 0.45f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ClotheSelectionTest, TheLevelIsTheFrontGarmentsAfterATurn) {
   StartStep();
   wheel->TurnLeftOnce();

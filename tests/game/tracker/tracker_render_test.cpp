@@ -1,5 +1,6 @@
 // The tracker row drawn for real (offscreen GL): the enlarged badge reaches further than its
-// neighbours and the steps not reached yet are greyed. The frame is kept as a PNG to look at.
+// neighbours over the plate behind them, and the steps not reached yet are greyed. The frame is
+// kept as a PNG to look at.
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,28 @@ using namespace game;
 namespace {
 
 const Color kBackground = Color::FromBytes(40, 44, 60);
+// The row's plate: nearly opaque white over the background.
+const Color kPlate = Color::Lerp(kBackground, Color::white(), 0.92f);
 
 class TrackerRender : public test::GlTest {
  protected:
-  // Pixel of the screen at a point given in canvas units from a badge's centre.
+  // Pixel of the screen at a point given in the row's units from a badge's centre (the row is
+  // drawn at its header's scale).
   const std::uint8_t* At(const Image& img, GameObject& entry, Vec2 units) {
     auto& badge = static_cast<RectTransform&>(entry.transform().GetChild(0).GetChild(1));
     const auto corners = badge.GetWorldCorners();
     const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    const float perUnit = float(Screen::height) / 1920.0f;
+    const Transform* row = entry.transform().parent();
+    const Transform* header = row ? row->parent() : nullptr;
+    const float perUnit = float(Screen::height) / 1920.0f * (header ? header->localScale.x : 1.0f);
     const int x = int(centre.x + units.x * perUnit), y = int(centre.y + units.y * perUnit);
     return img.At(std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
   }
+  // Nothing of a badge or a connector there: the plate (or the background around it) shows.
   static bool IsBackground(const std::uint8_t* p) {
     auto near = [](int a, float b) { return std::abs(a - int(b * 255.0f + 0.5f)) <= 6; };
-    return near(p[0], kBackground.r) && near(p[1], kBackground.g) && near(p[2], kBackground.b);
+    auto is = [&](const Color& c) { return near(p[0], c.r) && near(p[1], c.g) && near(p[2], c.b); };
+    return is(kBackground) || is(kPlate);
   }
 };
 
@@ -41,6 +49,7 @@ TEST_F(TrackerRender, RowOfFiveWithTheColourStepActive) {
   tracker_test::TrackerFixture level(runner());
   level.Build({"Intro", "CutClothes", "ResizeClothes", "Coloring", "Printing", "Ironing", "Outro"});
   level.PlayTo(3);
+  content::FitTrackerPlate(*level.tracker);  // as the level's hooks do
   const Image img = RenderScreen();
   ASSERT_GT(img.width, 0);
   if (const char* dir = std::getenv("HEMLOFT_TEST_TMP")) {
