@@ -34,8 +34,10 @@ constexpr float kSpacing = 150.0f;   // between entry centres
 constexpr float kHeaderScale = 0.72f;
 constexpr float kRowTop = -110.0f;   // the entries' centre line, in canvas units: the menu buttons' centre
 constexpr float kPlateHeight = 136.0f;
-// Canvas units between the settings button and the balance pill, centred on the screen.
-constexpr float kPlateMaxWidth = 460.0f;
+// Canvas units between the settings button (its edge at 260) and the balance pill (from 710,
+// wide enough for six digits), with 10 of air on each side; the row is centred in that gap.
+constexpr float kPlateMaxWidth = 430.0f;
+constexpr float kRowCentre = -55.0f;  // from the screen's centre line
 // The plate reaches past the outer badges by the enlarged badge's half and a little air.
 constexpr float kPlatePadding = kBadge * 1.25f + 30.0f;
 
@@ -209,7 +211,7 @@ Template StepTrackerEntryTemplate() {
 }
 
 game::StepsTracker& BuildStepTracker(Transform& canvas) {
-  RectTransform& header = MakeRect("StepTrackerHeader", canvas, {0.5f, 1.0f}, {0, kRowTop}, {0, 0});
+  RectTransform& header = MakeRect("StepTrackerHeader", canvas, {0.5f, 1.0f}, {kRowCentre, kRowTop}, {0, 0});
   header.localScale = Vec3(kHeaderScale, kHeaderScale, 1.0f);
   // The row's own image is the plate behind its entries; FitTrackerPlate sizes it to them.
   RectTransform& row = MakeRect("StepTracker", header, {0.5f, 0.5f}, {0, 0}, {kPlatePadding, kPlateHeight});

@@ -207,11 +207,11 @@ TEST_P(TrackerPlate, SpansTheEntriesAndKeepsWithinTheBar) {
     EXPECT_TRUE(box.Inside(plate)) << entry->name << " " << box << " on the plate " << plate;
   }
   EXPECT_EQ(shown, count);
-  // Between the settings button and the balance pill (their canvas units over the 1080 wide
-  // reference: 260 and 780).
-  EXPECT_LE(plate.width(), 520.0f * float(Screen::width) / 1080.0f);
+  // Between the settings button and the balance pill, which has room for six digits (their
+  // canvas units over the 1080 wide reference: 260 and 710).
+  EXPECT_LE(plate.width(), 450.0f * float(Screen::width) / 1080.0f);
   EXPECT_GE(plate.x0, 260.0f * float(Screen::width) / 1080.0f);
-  EXPECT_LE(plate.x1, 780.0f * float(Screen::width) / 1080.0f);
+  EXPECT_LE(plate.x1, 710.0f * float(Screen::width) / 1080.0f);
   EXPECT_LE(float(Screen::height) - plate.y0, content::kTrackerBandFromTop * float(Screen::height))
       << "the band the step cameras keep the head out of";
 }
