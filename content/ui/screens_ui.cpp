@@ -91,8 +91,8 @@ void BuildManagerScreens(game::GameManager& gm, Transform& canvas) {
   }
   gauge.gameObject().SetActive(false);
 
-  // The verdict badge in the middle of the screen.
-  // Like the bands, it only shows: faded out, it stays up over the garment until the next verdict.
+  // The verdict badge in the middle of the screen. Like the bands it only shows: faded out, it
+  // stays up over the garment until the next verdict.
   RectTransform& badge = MakeRect("PlayerFeedback", canvas, {0.5f, 0.5f}, {0, 260}, {300, 300});
   AddImage(badge, Sprites::Circle(256), Color(1, 1, 1, 1)).raycastTarget = false;
   RectTransform& mark = MakeRect("Mark", badge, {0.5f, 0.5f}, {0, 0}, {220, 220});

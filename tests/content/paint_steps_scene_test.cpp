@@ -1,5 +1,7 @@
-// The colouring and printing steps in the real game scene, played with the pointer like a person
-// would; what was painted is read back from the garment's layers and stays there afterwards.
+// The colouring, printing, paint-over and recolouring steps in the real game scene, played with
+// the pointer like a person would: swatches tapped where they are drawn, the tool pressed and
+// dragged on the garment; what was painted is read back from the garment's layers. Also the bot
+// at these steps, in both styles.
 
 #include <gtest/gtest.h>
 
@@ -20,19 +22,19 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/saved_keys.h"
 #include "game/flow/steps_manager.h"
+#include "game/styling/free_movement_drag.h"
 #include "game/tailoring/coloring.h"
 #include "game/tailoring/line_cut_step.h"
 #include "game/tailoring/printing.h"
 #include "game/tailoring/tool_step.h"
-#include "game/styling/free_movement_drag.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/thrift_shop_player.h"
 
