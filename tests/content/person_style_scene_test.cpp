@@ -100,7 +100,17 @@ TEST_P(PersonStyleScene, PressesOnlyWhatIsDrawnFromTheRackToThePhoto) {
   std::map<std::string, float> seconds;  // game time spent on each step
   std::string left;                      // the step the intro handed over to
   bool pressing = false;
+  int picked = -1;  // the press whose release took the garment
   for (int frame = 0; frame < 60 * 600; ++frame) {
+    // What the screen shows as this frame's input arrives (a pick takes the garment off the rack
+    // within the frame), and whether the pick had gone ahead before the publisher's answers.
+    std::optional<Box> frontBefore;
+    bool committedBefore = false;
+    if (auto* pick = dynamic_cast<game::ClotheSelection*>(
+            game::StepsManager::instance ? game::StepsManager::instance->GetCurrentStep() : nullptr)) {
+      frontBefore = FrontGarmentDrawn(*pick);
+      committedBefore = pick->committed();
+    }
     services.DeliverAll();
     bot.BeforeFrame();
     runner.Step();
@@ -119,8 +129,7 @@ TEST_P(PersonStyleScene, PressesOnlyWhatIsDrawnFromTheRackToThePhoto) {
       p.down = at;
       p.uiUnder = !EventSystem::RaycastAll(at).empty();
       if (auto* pick = dynamic_cast<game::ClotheSelection*>(step)) {
-        const auto front = FrontGarmentDrawn(*pick);
-        p.onFrontGarment = front && front->Contains(at, 6.0f);
+        p.onFrontGarment = frontBefore && frontBefore->Contains(at, 6.0f);
         const game::DialougeChecking* speech = pick->DialougeChecking_.get();
         p.speechShown = speech && speech->DialogueUI && speech->DialogueUI->activeInHierarchy();
       }
@@ -139,6 +148,8 @@ TEST_P(PersonStyleScene, PressesOnlyWhatIsDrawnFromTheRackToThePhoto) {
       presses.back().up = at;
       pressing = false;
     }
+    if (auto* pick = dynamic_cast<game::ClotheSelection*>(step); pick && pick->committed() && !committedBefore)
+      picked = int(presses.size()) - 1;
   }
   ASSERT_GT(seconds["PhotoMode"], 0.0f) << "the bot reached the photo shoot";
 
@@ -159,9 +170,11 @@ TEST_P(PersonStyleScene, PressesOnlyWhatIsDrawnFromTheRackToThePhoto) {
       EXPECT_TRUE(p.onFrontGarment) << "a swipe from " << p.down.x << "," << p.down.y << " off the garment";
     }
   }
-  const Press& picked = rack.back();
-  EXPECT_LT(std::fabs(picked.up.x - picked.down.x), 30.0f) << "the pick is a tap, not a drag";
-  EXPECT_TRUE(picked.onFrontGarment) << "the tap that picked was at " << picked.down.x << "," << picked.down.y;
+  ASSERT_GE(picked, 0) << "no press took a garment";
+  const Press& pick = presses[size_t(picked)];
+  EXPECT_EQ(pick.step, "ClotheSelection");
+  EXPECT_LT(std::fabs(pick.up.x - pick.down.x), 30.0f) << "the pick is a tap, not a drag";
+  EXPECT_TRUE(pick.onFrontGarment) << "the tap that picked was at " << pick.down.x << "," << pick.down.y;
 
   // The level's intro: the tap that starts the day lands where nothing is drawn over the picture.
   const std::vector<Press> intro = of("Intro");
