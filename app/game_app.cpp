@@ -315,6 +315,18 @@ int RunGame(const Options& options) {
         interstitialsAtDayStart = services.interstitialsShown();
         report.dayFigures.push_back(figures);
         dayFrameMs.clear();
+        // A long run keeps its report up to date day by day, so a run cut short still shows
+        // the days it played. Only a plain file is rewritten; a pipe gets the one report at the end.
+        std::error_code statError;
+        const auto reportKind = options.report ? std::filesystem::status(*options.report, statError).type()
+                                               : std::filesystem::file_type::none;
+        if (reportKind == std::filesystem::file_type::regular || reportKind == std::filesystem::file_type::not_found) {
+          report.days = game::PlayJournal::Days();
+          report.wallSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+          std::string error;
+          if (!engine::WriteOutputFile(*options.report, report.ToJson() + "\n", &error))
+            std::fprintf(stderr, "hemloft: %s\n", error.c_str());
+        }
       }
       // The reload ends with the first frame of the new day (the frame after the load).
       if (loadingBefore && reloadFramesLeft == 1 && --reloadFramesLeft == 0) {
