@@ -426,6 +426,7 @@ Gauge MakeGauge(const std::string& name, Transform& parent, float angle) {
   zoneImage.raycastTarget = false;
   RectTransform& area = MakeStretched("HandleArea", root);
   RectTransform& handle = MakeRect("Handle", area, {0.0f, 0.5f}, {0, 0}, {56, 120});
+  handle.pivot = {0.5f, 0.5f};  // centred on its value, as the zone is on the target
   UIImage& handleImage = AddImage(handle, HandleSprite(false), Color(1, 1, 1, 1));
   handleImage.raycastTarget = false;
   auto& slider = root.gameObject().AddComponent<Slider>();

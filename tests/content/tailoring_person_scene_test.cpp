@@ -14,6 +14,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/storage/prefs.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_manager.h"
@@ -134,6 +135,8 @@ TEST_P(PersonResizes, EachMarkerFollowsTheFingerFromItselfOntoTheZone) {
     EXPECT_LT(glm::length(ScreenCentreOf(*gauge.handle) - runner.pointer()), 3.0f);
     DragTo(zone, 12);
     runner.Step(4);
+    // The marker stands for its value where it is drawn: on the zone's middle, it is on target.
+    EXPECT_NEAR(fit->gauge.slider->value, fit->info.GreenCenter(), 0.01f);
     runner.Release();
     runner.Step();
     EXPECT_EQ(fit->currentResult, "green");
