@@ -183,6 +183,7 @@ class ThriftShopPlayer : public StepPlayer {
       swipes_ = 0;
     }
     game::WheelRotationScript* wheel = pick.WheelRotationScript_.get();
+    if (pick.committed()) garmentsRemade_.insert(pick.LevelNum);
     // The garment is in her hand, a video plays, or the rack is still turning: look on.
     if (pick.committed() || pick.waitingForAd() || (wheel && wheel->rotating)) {
       ctx.waitFrames = 10;
@@ -201,7 +202,9 @@ class ThriftShopPlayer : public StepPlayer {
     }
     const bool vip = pick.shineFX && pick.shineFX->activeInHierarchy();
     const Vec2 on = ctx.Aim(front->centre());
-    if (swipes_ < 3 && ctx.Chance(vip ? 0.6 : 0.35)) {
+    // A person remembers the garments she has remade and turns the rack to one she has not.
+    const bool seen = wheel && swipes_ < 4 && RemadeAndNewElsewhere(*wheel, wheel->clothesCountIndex);
+    if (seen || (swipes_ < 3 && ctx.Chance(vip ? 0.6 : 0.35))) {
       ++swipes_;
       // From the garment, across the screen: the rack turns the way the finger goes.
       const float reach = float(Screen::width) * ctx.Between(0.3f, 0.45f);
@@ -251,8 +254,27 @@ class ThriftShopPlayer : public StepPlayer {
     return false;
   }
 
+  // The garment in rack slot `slot`, known by its look (-1: none shown there).
+  static int GarmentIn(const game::WheelRotationScript& wheel, int slot) {
+    if (slot < 0 || slot >= int(wheel.Colliders.size())) return -1;
+    const Collider* collider = wheel.Colliders[size_t(slot)].get();
+    if (!collider || !collider->gameObject().activeInHierarchy()) return -1;
+    auto* garment = collider->GetComponentInParent<game::DetectClothesReference>();
+    return garment && !garment->ClotheHide ? garment->SceneNumber : -1;
+  }
+
+  bool RemadeAndNewElsewhere(const game::WheelRotationScript& wheel, int front) const {
+    if (!garmentsRemade_.count(GarmentIn(wheel, front))) return false;
+    for (int slot = 0; slot < int(wheel.Colliders.size()); ++slot) {
+      const int g = GarmentIn(wheel, slot);
+      if (slot != front && g >= 0 && !garmentsRemade_.count(g)) return true;
+    }
+    return false;
+  }
+
   int swipes_ = 0;
   int seekSwipes_ = 0;
+  std::set<int> garmentsRemade_;
   std::set<std::string> kindsPicked_;
   Ref<game::ClotheSelection> pickSeen_;
   int pickSeenFrame_ = 0;
