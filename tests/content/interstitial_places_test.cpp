@@ -181,7 +181,9 @@ const InterstitialPlace kPlaces[] = {
      [](InterstitialPlaceTest& t) { return t.CurrentName() == "BottomCustomize"; }},
     {"BoughtFabric", "ChangeMaterial", 5,
      [](InterstitialPlaceTest& t) {
-       t.store.SetInt(game::keys::balance, 900000);  // more than any price
+       // More than any price, and past the first launch, whose grant would set the balance.
+       t.store.SetInt(game::keys::firstGive, 1);
+       t.store.SetInt(game::keys::balance, 900000);
        if (!t.ToStep("TopCustomize")) return false;
        auto* step = t.CurrentAs<game::CustomizeStep>();
        if (!t.runner.StepUntil([&] { return step->currentState == int(game::CustomizeStates::topState); }, 600)) return false;
@@ -209,7 +211,9 @@ const InterstitialPlace kPlaces[] = {
      [](InterstitialPlaceTest& t) { return t.CurrentName() == "Outro"; }},
     {"BoughtPose", "ChangePose", 5,
      [](InterstitialPlaceTest& t) {
-       t.store.SetInt(game::keys::balance, 900000);  // more than any price
+       // More than any price, and past the first launch, whose grant would set the balance.
+       t.store.SetInt(game::keys::firstGive, 1);
+       t.store.SetInt(game::keys::balance, 900000);
        if (!t.ToStep("PhotoMode")) return false;
        t.runner.RunFor(1.0f);
        auto* photo = t.CurrentAs<game::PhotoMode>();
