@@ -33,6 +33,13 @@ class RecapPlayer : public StepPlayer {
       rewarded_ = ctx.Chance(0.35);
       skip_ = ctx.Chance(0.4);
       sold_ = false;
+      sinceSold_ = 0;
+    }
+    // A video closed before its end pays nothing and leaves the sale open: after a look, sell
+    // again, the plain way.
+    if (sold_ && !outro->sell && ++sinceSold_ > 12) {
+      sold_ = false;
+      rewarded_ = false;
     }
     if (outro->canSkipCoin && skip_) {
       skip_ = false;
@@ -50,6 +57,7 @@ class RecapPlayer : public StepPlayer {
       if (!p) p = SellPoint(holder, false, ctx);
       if (p) {
         sold_ = true;
+        sinceSold_ = 0;
         // A sell acts at once: a straight tap at a hand's pace, with no near miss that could
         // land on the same button and sell twice.
         if (ctx.person()) ctx.pointer.MoveTo(*p, ctx.HandFrames(ctx.pointer.position(), *p)).Wait(ctx.Between(2, 8));
@@ -70,6 +78,7 @@ class RecapPlayer : public StepPlayer {
  private:
   Ref<game::Outro> seen_;
   bool rewarded_ = false, skip_ = false, sold_ = false;
+  int sinceSold_ = 0;  // times asked since the sell was tapped
 };
 
 }  // namespace

@@ -63,26 +63,36 @@ class RoomPlayer : public StepPlayer {
     if (room->isRoomOpen()) return PlayRoom(*room, ctx);
     if (inRoom_) FinishVisit(*room);
     auto* intro = dynamic_cast<game::NewIntro*>(step);
-    if (!intro || !intro->canClick || intro == decided_.get()) return false;
-    decided_ = intro;
-    // Spends when it can: the default bot goes whenever an upgrade is within reach, a person
-    // mostly; otherwise either looks in now and then.
-    const bool played = game::GameManager::instance && game::GameManager::instance->levelCount > 0;
-    const double go = SomethingAffordable(*room) ? (ctx.person() ? 0.8 : 1.0) : 0.15;
-    if (!played || !ctx.Chance(go) || !ClaimSideTrip(ctx)) return false;
-    GameObject* button = GameObject::Find("RoomButton");
-    if (auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr)) {
-      bought_ = false;
-      looks_ = 0;
-      inRoom_ = true;
-      levelsBefore_ = room->floorLevel + room->wallLevel + room->decorLevel;
-      balanceBefore_ = Prefs::GetInt(game::keys::balance, 0);
-      boughtItem_.clear();
-      ctx.TapChoice(*p);
-      ctx.pointer.Wait(ctx.Between(40, 70));
-      return true;
+    if (!intro || !intro->canClick) return false;
+    if (intro != decided_.get()) {
+      decided_ = intro;
+      looksForButton_ = 0;
+      // Spends when it can: the default bot goes whenever an upgrade is within reach, a person
+      // mostly; otherwise either looks in now and then.
+      const bool played = game::GameManager::instance && game::GameManager::instance->levelCount > 0;
+      want_ = played && ctx.Chance(SomethingAffordable(*room) ? (ctx.person() ? 0.8 : 1.0) : 0.15);
     }
-    return false;
+    if (!want_) return false;
+    // Until the button is drawn clear of what passes over it, look again in a moment (the
+    // day's pick waits meanwhile); in the end the day goes on without the visit.
+    GameObject* button = GameObject::Find("RoomButton");
+    auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr);
+    if (!p) {
+      if (++looksForButton_ > 12) want_ = false;
+      ctx.waitFrames = 5;
+      return want_;
+    }
+    want_ = false;
+    if (!ClaimSideTrip(ctx)) return false;
+    bought_ = false;
+    looks_ = 0;
+    inRoom_ = true;
+    levelsBefore_ = room->floorLevel + room->wallLevel + room->decorLevel;
+    balanceBefore_ = Prefs::GetInt(game::keys::balance, 0);
+    boughtItem_.clear();
+    ctx.TapChoice(*p);
+    ctx.pointer.Wait(ctx.Between(40, 70));
+    return true;
   }
 
  private:
@@ -141,7 +151,8 @@ class RoomPlayer : public StepPlayer {
   }
 
   Ref<game::NewIntro> decided_;
-  bool bought_ = false, inRoom_ = false;
+  int looksForButton_ = 0;
+  bool want_ = false, bought_ = false, inRoom_ = false;
   int looks_ = 0, levelsBefore_ = 0, balanceBefore_ = 0;
   std::string boughtItem_;
 };

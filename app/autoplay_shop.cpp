@@ -116,19 +116,29 @@ class ShopPlayer : public StepPlayer {
     if (auto* styling = dynamic_cast<game::CustomizeStep*>(step)) NoteMet(*styling);
     if (auto* photo = dynamic_cast<game::PhotoMode*>(step)) NoteMet(*photo);
     auto* intro = dynamic_cast<game::NewIntro*>(step);
-    if (!intro || !intro->canClick || intro == decided_.get()) return false;
-    decided_ = intro;
-    game::GameManager* gm = game::GameManager::instance.get();
-    // Spends when it can; otherwise it browses now and then.
-    const double go = TabWithAffordableItem() >= 0 ? 0.8 : gm && gm->levelCount > 0 ? 0.4 : 0.3;
-    if (!gm || !ctx.Chance(go) || !ClaimSideTrip(ctx)) return false;
-    GameObject* button = GameObject::Find("ShopButton");
-    if (auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr)) {
-      ctx.TapChoice(*p);
-      ctx.pointer.Wait(ctx.Between(40, 70));
-      return true;
+    if (!intro || !intro->canClick) return false;
+    if (intro != decided_.get()) {
+      decided_ = intro;
+      looksForButton_ = 0;
+      game::GameManager* gm = game::GameManager::instance.get();
+      // Spends when it can; otherwise it browses now and then.
+      want_ = gm && ctx.Chance(TabWithAffordableItem() >= 0 ? 0.8 : gm->levelCount > 0 ? 0.4 : 0.3);
     }
-    return false;
+    if (!want_) return false;
+    // Until the button is drawn clear of what passes over it, look again in a moment (the
+    // day's pick waits meanwhile); in the end the day goes on without the visit.
+    GameObject* button = GameObject::Find("ShopButton");
+    auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr);
+    if (!p) {
+      if (++looksForButton_ > 12) want_ = false;
+      ctx.waitFrames = 5;
+      return want_;
+    }
+    want_ = false;
+    if (!ClaimSideTrip(ctx)) return false;
+    ctx.TapChoice(*p);
+    ctx.pointer.Wait(ctx.Between(40, 70));
+    return true;
   }
 
  private:
@@ -373,7 +383,8 @@ class ShopPlayer : public StepPlayer {
   }
 
   Ref<game::NewIntro> decided_;
-  bool inShop_ = false;
+  int looksForButton_ = 0;
+  bool want_ = false, inShop_ = false;
   std::vector<int> plan_;
   int tabPos_ = 0, tryOns_ = 0, checks_ = 0, previews_ = 0, noAds_ = 0;
   Phase phase_ = Phase::openTab;
