@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -42,8 +43,10 @@ struct AutoplayContext {
   // widths a second, at least a few frames), a quick fixed glide otherwise.
   int HandFrames(engine::Vec2 from, engine::Vec2 to);
   // Taps a choice at `at`, tap only. A person now and then taps a wrong spot near it first, looks,
-  // and moves over at a hand's pace.
-  void TapChoice(engine::Vec2 at);
+  // and moves over at a hand's pace. `takes` says whether a tap at a spot would itself choose
+  // something (a big target reaches past the near miss); such a spot is not tapped as a miss,
+  // since that tap would choose and the second one would land on whatever comes next.
+  void TapChoice(engine::Vec2 at, const std::function<bool(engine::Vec2)>& takes = {});
 
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
