@@ -50,9 +50,10 @@ class RecapPlayer : public StepPlayer {
       if (!p) p = SellPoint(holder, false, ctx);
       if (p) {
         sold_ = true;
-        // The two sells are a choice side by side: tap only.
-        ctx.TapChoice(*p);
-        ctx.pointer.Wait(ctx.Between(30, 60));
+        // A sell acts at once: a straight tap at a hand's pace, with no near miss that could
+        // land on the same button and sell twice.
+        if (ctx.person()) ctx.pointer.MoveTo(*p, ctx.HandFrames(ctx.pointer.position(), *p)).Wait(ctx.Between(2, 8));
+        ctx.pointer.Tap(*p).Wait(ctx.Between(30, 60));
         return true;
       }
       if (GameObject* reveal = outro->ButtonForUnlockPopout.get())

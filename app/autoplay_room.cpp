@@ -48,7 +48,8 @@ bool SomethingAffordable(const game::UpgradeManager& room) {
   return false;
 }
 
-// A press on a button that is not one choice among several: at a hand's pace for a person.
+// A press that acts at once (a purchase, the way back): at a hand's pace for a person, without
+// the near miss of a choice.
 void Press(AutoplayContext& ctx, Vec2 at) {
   if (ctx.person()) ctx.pointer.MoveTo(at, ctx.HandFrames(ctx.pointer.position(), at)).Wait(ctx.Between(2, 8));
   ctx.pointer.Tap(at);
@@ -107,10 +108,12 @@ class RoomPlayer : public StepPlayer {
       } else if (!offers.empty() && ctx.Chance(0.3)) {
         pick = &offers[size_t(ctx.Between(0, int(offers.size()) - 1))];
       }
+      // A buy button spends at once: pressed straight, since a near miss of a person's finger
+      // can land on the same button and buy twice.
       if (pick)
         if (auto p = ctx.PressOn(ButtonIn(panel, pick->path))) {
           boughtItem_ = pick->item;
-          ctx.TapChoice(*p);
+          Press(ctx, *p);
           ctx.pointer.Wait(ctx.Between(80, 120));  // the new piece grows in
           return true;
         }

@@ -91,7 +91,8 @@ int TabWithAffordableItem() {
   return -1;
 }
 
-// A press on a button that is not one choice among several: at a hand's pace for a person.
+// A press that acts at once (a purchase, the way back): at a hand's pace for a person, without
+// the near miss of a choice.
 void Press(AutoplayContext& ctx, Vec2 at) {
   if (ctx.person()) ctx.pointer.MoveTo(at, ctx.HandFrames(ctx.pointer.position(), at)).Wait(ctx.Between(2, 8));
   ctx.pointer.Tap(at);
