@@ -43,9 +43,9 @@ struct AutoplayContext {
   // widths a second, at least a few frames), a quick fixed glide otherwise.
   int HandFrames(engine::Vec2 from, engine::Vec2 to);
   // Taps a choice at `at`, tap only. A person now and then taps a wrong spot near it first, looks,
-  // and moves over at a hand's pace. `takes` says whether a tap at a spot would itself choose
-  // something (a big target reaches past the near miss); such a spot is not tapped as a miss,
-  // since that tap would choose and the second one would land on whatever comes next.
+  // and moves over at a hand's pace. A spot on a pressable widget is never tapped as a miss (a
+  // big button reaches past it, and the miss would press it); `takes` names other spots where a
+  // tap would itself choose something (a garment on the rack).
   void TapChoice(engine::Vec2 at, const std::function<bool(engine::Vec2)>& takes = {});
 
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
