@@ -65,9 +65,11 @@ class RoomPlayer : public StepPlayer {
     auto* intro = dynamic_cast<game::NewIntro*>(step);
     if (!intro || !intro->canClick || intro == decided_.get()) return false;
     decided_ = intro;
-    // Spends when it can: mostly it goes when an upgrade is within reach, rarely otherwise.
+    // Spends when it can: the default bot goes whenever an upgrade is within reach, a person
+    // mostly; otherwise either looks in now and then.
     const bool played = game::GameManager::instance && game::GameManager::instance->levelCount > 0;
-    if (!played || !ctx.Chance(SomethingAffordable(*room) ? 0.8 : 0.15) || !ClaimSideTrip(ctx)) return false;
+    const double go = SomethingAffordable(*room) ? (ctx.person() ? 0.8 : 1.0) : 0.15;
+    if (!played || !ctx.Chance(go) || !ClaimSideTrip(ctx)) return false;
     GameObject* button = GameObject::Find("RoomButton");
     if (auto p = ctx.PressOn(button ? button->GetComponent<Button>() : nullptr)) {
       bought_ = false;
