@@ -55,12 +55,24 @@ int AutoplayContext::HandFrames(Vec2 from, Vec2 to) {
   return std::max(6, int(std::ceil(seconds * 60.0f)) + Between(0, 6));
 }
 
-void AutoplayContext::TapChoice(Vec2 at) {
+namespace {
+// A tap at `at` would press a widget: the topmost UI graphic there belongs to a pressable one.
+bool PressesWidget(Vec2 at) {
+  const std::vector<RaycastResult> hits = EventSystem::RaycastAll(at);
+  GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+  Selectable* widget = top ? top->GetComponentInParent<Selectable>() : nullptr;
+  return widget && widget->isActiveAndEnabled() && widget->interactable;
+}
+}  // namespace
+
+void AutoplayContext::TapChoice(Vec2 at, const std::function<bool(Vec2)>& takes) {
   if (person() && Chance(0.12)) {
-    // A near miss: a tap beside the choice, a look, then the right spot.
+    // A near miss: a tap beside the choice, a look, then the right spot. A spot on a widget (the
+    // same big button, or its neighbour) is no miss but a press, so none is made there.
     const float off = float(Screen::width) * 0.08f;
     const Vec2 wrong = at + Vec2(Between(-off, off), Between(-off, off));
-    pointer.MoveTo(wrong, HandFrames(pointer.position(), wrong)).Tap(wrong, Between(3, 6)).Wait(Between(20, 40));
+    if (!PressesWidget(wrong) && (!takes || !takes(wrong)))
+      pointer.MoveTo(wrong, HandFrames(pointer.position(), wrong)).Tap(wrong, Between(3, 6)).Wait(Between(20, 40));
   }
   if (person()) pointer.MoveTo(at, HandFrames(pointer.position(), at)).Wait(Between(2, 8));
   pointer.Tap(at, person() ? Between(3, 7) : 3);

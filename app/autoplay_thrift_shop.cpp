@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "engine/core/screen.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -219,7 +220,14 @@ class ThriftShopPlayer : public StepPlayer {
       return true;
     }
     swipes_ = 0;
-    ctx.TapChoice(on);
+    // A tap anywhere on a hanging garment picks, and one on a widget is the widget's.
+    ctx.TapChoice(on, [](Vec2 at) {
+      if (!EventSystem::RaycastAll(at).empty()) return true;
+      Camera* camera = Camera::main();
+      RaycastHit hit;
+      return camera && Physics::Raycast(camera->ScreenPointToRay(Vec3(at, 0.0f)), hit) && hit.collider &&
+             hit.collider->CompareTag("Clothes");
+    });
     ctx.pointer.Wait(ctx.Between(30, 50));
     return true;
   }

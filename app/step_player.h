@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -42,8 +43,10 @@ struct AutoplayContext {
   // widths a second, at least a few frames), a quick fixed glide otherwise.
   int HandFrames(engine::Vec2 from, engine::Vec2 to);
   // Taps a choice at `at`, tap only. A person now and then taps a wrong spot near it first, looks,
-  // and moves over at a hand's pace.
-  void TapChoice(engine::Vec2 at);
+  // and moves over at a hand's pace. A spot on a pressable widget is never tapped as a miss (a
+  // big button reaches past it, and the miss would press it); `takes` names other spots where a
+  // tap would itself choose something (a garment on the rack).
+  void TapChoice(engine::Vec2 at, const std::function<bool(engine::Vec2)>& takes = {});
 
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }

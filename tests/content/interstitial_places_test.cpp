@@ -102,6 +102,9 @@ class InterstitialPlaceTest : public hemloft::testing::GameSceneFixture,
     return false;
   }
   void Tap(GameObject& uiObject) { runner.Tap(ScreenCentreOf(uiObject)); }
+  // Set once the level runs: a balance stored before the scene's first frame is replaced by the
+  // first-launch grant, which no longer covers the dearer options.
+  void GiveMoreThanAnyPrice() { store.SetInt(game::keys::balance, 900000); }
   // A new player's first day offers the character choice over the level; it is closed first.
   void CloseCharacterChoice() {
     if (gm().avatarPanel && gm().avatarPanel->activeInHierarchy()) {
@@ -181,13 +184,11 @@ const InterstitialPlace kPlaces[] = {
      [](InterstitialPlaceTest& t) { return t.CurrentName() == "BottomCustomize"; }},
     {"BoughtFabric", "ChangeMaterial", 5,
      [](InterstitialPlaceTest& t) {
-       // More than any price, and past the first launch, whose grant would set the balance.
-       t.store.SetInt(game::keys::firstGive, 1);
-       t.store.SetInt(game::keys::balance, 900000);
        if (!t.ToStep("TopCustomize")) return false;
        auto* step = t.CurrentAs<game::CustomizeStep>();
        if (!t.runner.StepUntil([&] { return step->currentState == int(game::CustomizeStates::topState); }, 600)) return false;
        t.runner.RunFor(1.0f);
+       t.GiveMoreThanAnyPrice();
        Transform& fabrics = step->topTex->transform();
        for (int i = 0; i < fabrics.childCount(); ++i)
          if (auto* s = fabrics.GetChild(i).GetComponent<game::ItemLockedState>(); s && s->LockedState() && !s->isRewarded) {
@@ -211,11 +212,9 @@ const InterstitialPlace kPlaces[] = {
      [](InterstitialPlaceTest& t) { return t.CurrentName() == "Outro"; }},
     {"BoughtPose", "ChangePose", 5,
      [](InterstitialPlaceTest& t) {
-       // More than any price, and past the first launch, whose grant would set the balance.
-       t.store.SetInt(game::keys::firstGive, 1);
-       t.store.SetInt(game::keys::balance, 900000);
        if (!t.ToStep("PhotoMode")) return false;
        t.runner.RunFor(1.0f);
+       t.GiveMoreThanAnyPrice();
        auto* photo = t.CurrentAs<game::PhotoMode>();
        for (int i = 0; i < photo->pose->childCount(); ++i)
          if (auto* s = photo->Item(true, i); s && s->LockedState() && !s->isRewarded) {
